@@ -1,0 +1,63 @@
+/*
+ * readout: reads the number shown on a display, meter, scale or label in a photograph.
+ *
+ * The library keeps one network per process. Load it with ocrInit, then call ocrPredict once per image.
+ *
+ * Calling rules:
+ *   - One network per process: every ocrInit replaces the network that all later ocrPredict calls use.
+ *   - Calls must not overlap: recognition sets the shared network's input and runs it, so a host must never let
+ *     ocrInit and ocrPredict run at the same time, neither with each other nor with themselves. The library starts
+ *     no threads and takes no locks. add may be called at any time.
+ *   - No C++ exception ever leaves these functions.
+ */
+#ifndef READOUT_H
+#define READOUT_H
+
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+#if defined(READOUT_BUILDING_LIBRARY)
+#define READOUT_API __attribute__((visibility("default")))
+#else
+#define READOUT_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result codes of ocrPredict. */
+enum {
+    READOUT_OK = 0,           /* recognition ran and the whole answer fitted (the answer may be "") */
+    READOUT_NO_NETWORK = -1,  /* no network is loaded; text is "" */
+    READOUT_NOT_AN_IMAGE = -2,/* the bytes are no image, decode to an empty image, or are null / of size <= 0; text is "" */
+    READOUT_TRUNCATED = -3,   /* the answer did not fit: text holds its first textCapacity - 1 bytes */
+    READOUT_FAILED = -4       /* decoding or recognition failed inside (image library error, memory); text is "" */
+};
+
+/* Returns a + b, wrapping in two's complement on overflow. Unrelated to recognition. */
+READOUT_API int add(int a, int b);
+
+/*
+ * Loads a Caffe network: prototxtPath is the description (text format), caffeModelPath the weights (binary).
+ * A null path is taken as "". Returns true when the network was read and installed; false on any failure, in
+ * which case the network loaded before (or none) stays in use.
+ */
+READOUT_API bool ocrInit(const char *prototxtPath, const char *caffeModelPath);
+
+/*
+ * Reads the number in an encoded image (any format OpenCV decodes) of imageSize bytes at imageBytes and writes it
+ * into text as a zero-terminated string of the characters 0-9 and at most one ".". Returns a READOUT_ code.
+ *
+ * The answer, of length L, is written whole when L < textCapacity (READOUT_OK); otherwise its first
+ * textCapacity - 1 bytes are written and terminated (READOUT_TRUNCATED). A null text or a textCapacity of 0 or
+ * less writes nothing, and the code is what it would otherwise be. Neither buffer is kept after the call.
+ */
+READOUT_API int ocrPredict(const unsigned char *imageBytes, int imageSize, char *text, int textCapacity);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* READOUT_H */

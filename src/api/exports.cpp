@@ -1,0 +1,82 @@
+// The library's whole outward face: three functions with C linkage. No exception leaves them.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <opencv2/dnn.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include "api/recognize_image.h"
+#include "readout.h"
+
+namespace {
+
+// The one network of the process: empty until an ocrInit succeeds.
+cv::dnn::Net ocrNet;
+
+void writeEmpty(char* text, int textCapacity) {
+    if (text != nullptr && textCapacity > 0) text[0] = '\0';
+}
+
+int handOver(const std::string& answer, char* text, int textCapacity) {
+    if (answer.empty()) {
+        writeEmpty(text, textCapacity);
+        return READOUT_OK;
+    }
+    const size_t capacity = textCapacity > 0 ? static_cast<size_t>(textCapacity) : 0;
+    if (answer.size() < capacity) {
+        if (text != nullptr) std::memcpy(text, answer.c_str(), answer.size() + 1);
+        return READOUT_OK;
+    }
+    if (text != nullptr && capacity > 0) {
+        std::memcpy(text, answer.data(), capacity - 1);
+        text[capacity - 1] = '\0';
+    }
+    return READOUT_TRUNCATED;
+}
+
+}  // namespace
+
+extern "C" {
+
+READOUT_API int add(int a, int b) {
+    return static_cast<int>(static_cast<unsigned int>(a) + static_cast<unsigned int>(b));
+}
+
+READOUT_API bool ocrInit(const char* prototxtPath, const char* caffeModelPath) {
+    try {
+        const std::string description = prototxtPath ? prototxtPath : "";
+        const std::string weights = caffeModelPath ? caffeModelPath : "";
+        cv::dnn::Net net = cv::dnn::readNetFromCaffe(description, weights);
+        ocrNet = net;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+READOUT_API int ocrPredict(const unsigned char* imageBytes, int imageSize, char* text, int textCapacity) {
+    try {
+        if (ocrNet.empty()) {
+            writeEmpty(text, textCapacity);
+            return READOUT_NO_NETWORK;
+        }
+        if (imageBytes == nullptr || imageSize <= 0) {
+            writeEmpty(text, textCapacity);
+            return READOUT_NOT_AN_IMAGE;
+        }
+        const std::vector<uchar> bytes(imageBytes, imageBytes + imageSize);
+        cv::Mat image = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+        if (image.empty()) {
+            writeEmpty(text, textCapacity);
+            return READOUT_NOT_AN_IMAGE;
+        }
+        const std::string answer = readout::recognizeImage(image, ocrNet);
+        return handOver(answer, text, textCapacity);
+    } catch (...) {
+        writeEmpty(text, textCapacity);
+        return READOUT_FAILED;
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/dnn.hpp>
+
+namespace readout {
+
+// The glyph boxes of a binary line (white strokes on black), left to right, by column projection: isolated
+// full-height white bars are erased from binaryLine first, every box spans the rows that hold white pixels, and
+// boxes wider than 0.85 of their height are replaced by the pieces of their best split.
+std::vector<cv::Rect> findGlyphBoxes(cv::Mat& binaryLine, const cv::Mat& grayLine, cv::dnn::Net& net);
+
+// Cuts a box of touching glyphs into equal pieces for glyphs of 0.58 and of 0.68 times the height, and returns
+// the cut whose pieces the classifier reads as characters more often (the 0.58 cut on a tie).
+std::vector<cv::Rect> splitTouchingGlyphs(const cv::Rect& box, const cv::Mat& grayLine, cv::dnn::Net& net);
+
+// The pieces of one cut of a box for the given glyph width-to-height ratio.
+std::vector<cv::Rect> cutBox(const cv::Rect& box, double ratio);
+
+}  // namespace readout

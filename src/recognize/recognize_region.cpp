@@ -1,0 +1,75 @@
+#include "recognize/recognize_region.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "classify/classify_glyph.h"
+#include "classify/classify_image.h"
+#include "common/arithmetic.h"
+#include "glyphs/segment_glyphs.h"
+#include "lines/line_grouping.h"
+#include "lines/score_candidates.h"
+#include "recognize/consolidate_boxes.h"
+#include "recognize/extract_components.h"
+
+namespace readout {
+
+namespace {
+
+std::vector<cv::Rect> takeLines(std::vector<CandidateBox>& lineBoxes) {
+    std::vector<cv::Rect> lines;
+    while (!lineBoxes.empty()) {
+        const cv::Rect line = takeNextLine(lineBoxes);
+        if (line.width <= 0 || line.height <= 0) break;
+        lines.push_back(line);
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const cv::Rect& a, const cv::Rect& b) { return rectArea(a) > rectArea(b); });
+    return lines;
+}
+
+std::vector<cv::Rect> rectsOf(const std::vector<CandidateBox>& boxes) {
+    std::vector<cv::Rect> rects;
+    for (const CandidateBox& box : boxes) rects.push_back(rectOf(box));
+    return rects;
+}
+
+}  // namespace
+
+std::string recognizeRegion(cv::Mat& sharpened, cv::Mat& plain, cv::dnn::Net& net, RegionReport* report) {
+    // A view takes its border from the pixels around it, as OpenCV pads sub-matrices.
+    cv::copyMakeBorder(sharpened, sharpened, 1, 1, 1, 1, cv::BORDER_REPLICATE, cv::Scalar(0));
+    cv::copyMakeBorder(plain, plain, 1, 1, 1, 1, cv::BORDER_REPLICATE, cv::Scalar(0));
+
+    const std::vector<ContourBox> boxes =
+        consolidateBoxes(extractComponents(sharpened, cv::RETR_LIST), sharpened.cols, sharpened.rows);
+    std::vector<CandidateBox> candidates = selectCandidates(boxes);
+    const std::vector<CandidateBox> accepted = scoreCandidates(candidates, plain, net);
+    std::vector<CandidateBox> lineBoxes = collectLineBoxes(boxes, accepted);
+    const std::vector<cv::Rect> lines = takeLines(lineBoxes);
+    if (report) {
+        report->candidates = rectsOf(candidates);
+        report->accepted = rectsOf(accepted);
+    }
+
+    std::string text;
+    for (const cv::Rect& line : lines) {
+        LineReport* lineReport = nullptr;
+        if (report) {
+            report->lines.push_back({line, {}});
+            lineReport = &report->lines.back();
+        }
+        for (const Glyph& glyph : segmentGlyphs(line, plain, net)) {
+            const int classIndex = classifyGlyph(glyph.images, net);
+            if (classIndex <= decimalPointClass) text += glyphChar(static_cast<float>(classIndex));
+            if (lineReport) lineReport->glyphs.push_back({glyph.box, classIndex});
+        }
+        if (!text.empty()) break;
+    }
+    if (report) report->text = text;
+    return text;
+}
+
+}  // namespace readout

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include <opencv2/core.hpp>
+#include <opencv2/dnn.hpp>
+
+#include "recognize/stage_report.h"
+
+namespace readout {
+
+// Reads one region: pads both crops (each is replaced by its padded version), finds and consolidates its
+// components, lets the network confirm digit-like boxes, groups them into lines and reads the lines largest
+// first until one yields a character. Returns that line's text, or "" when none does.
+std::string recognizeRegion(cv::Mat& sharpened, cv::Mat& plain, cv::dnn::Net& net, RegionReport* report = nullptr);
+
+}  // namespace readout

@@ -1,0 +1,91 @@
+#include "support/fixture_networks.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace readout::testing {
+
+namespace {
+
+constexpr int inputSide = 24;
+constexpr int inputSize = inputSide * inputSide;
+constexpr float confident = 20.0f;  // a logit lead that makes the softmax close to 1
+
+// data (1x1x24x24) -> fc (linear over the flattened input) -> softmax "prob"
+caffe::Network linearNetwork(const std::string& name, std::vector<float> weights, std::vector<float> bias) {
+    caffe::Network network;
+    network.name = name;
+    network.layers.push_back(caffe::inputLayer("data", {1, 1, inputSide, inputSide}));
+    network.layers.push_back(caffe::innerProductLayer("fc", "data", "fc", fixtureClasses,
+                                                      {{fixtureClasses, inputSize}, std::move(weights)},
+                                                      {{fixtureClasses}, std::move(bias)}));
+    network.layers.push_back(caffe::softmaxLayer("prob", "fc", "prob"));
+    return network;
+}
+
+}  // namespace
+
+caffe::Network constantNetwork(int classIndex) {
+    std::vector<float> bias(fixtureClasses, 0.0f);
+    bias.at(classIndex) = confident;
+    return linearNetwork("constant", std::vector<float>(fixtureClasses * inputSize, 0.0f), bias);
+}
+
+caffe::Network pixelNetwork(int row, int column, int brightClass, int darkClass) {
+    std::vector<float> weights(fixtureClasses * inputSize, 0.0f);
+    const int pixel = row * inputSide + column;
+    // The input is (v - 127.5) / 127.5: positive for bright pixels, negative for dark ones.
+    weights.at(brightClass * inputSize + pixel) = confident;
+    weights.at(darkClass * inputSize + pixel) = -confident;
+    std::vector<float> bias(fixtureClasses, -confident);
+    bias.at(brightClass) = 0.0f;
+    bias.at(darkClass) = 0.0f;
+    return linearNetwork("pixel", weights, bias);
+}
+
+caffe::Network meanNetwork(double threshold, int brightClass, int darkClass) {
+    std::vector<float> weights(fixtureClasses * inputSize, 0.0f);
+    const float perPixel = 100.0f / inputSize;
+    for (int p = 0; p < inputSize; ++p) {
+        weights.at(brightClass * inputSize + p) = perPixel;
+        weights.at(darkClass * inputSize + p) = -perPixel;
+    }
+    const float level = static_cast<float>((threshold - 127.5) / 127.5) * 100.0f;
+    std::vector<float> bias(fixtureClasses, -1000.0f);
+    bias.at(brightClass) = -level;
+    bias.at(darkClass) = level;
+    return linearNetwork("mean", weights, bias);
+}
+
+cv::dnn::Net loadNetwork(const caffe::Network& network) {
+    const std::string description = caffe::describe(network);
+    const std::string weights = caffe::encodeWeights(network);
+    return cv::dnn::readNetFromCaffe(description.data(), description.size(), weights.data(), weights.size());
+}
+
+std::string temporaryFolder() {
+    static const std::filesystem::path root = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "readout-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    static int counter = 0;
+    const std::filesystem::path folder = root / std::to_string(counter++);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+NetworkFiles writeTemporaryNetwork(const caffe::Network& network, const std::string& name) {
+    const std::string folder = temporaryFolder();
+    NetworkFiles files{folder + "/" + name + ".prototxt", folder + "/" + name + ".caffemodel"};
+    caffe::writeNetwork(network, files.prototxt, files.weights);
+    return files;
+}
+
+}  // namespace readout::testing

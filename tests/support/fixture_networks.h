@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include <opencv2/dnn.hpp>
+
+#include "caffe/caffe_writer.h"
+
+namespace readout::testing {
+
+constexpr int fixtureClasses = 12;  // 0-9 digits, 10 the point, 11 no character
+
+// Every input reads as classIndex, with probability near 1.
+caffe::Network constantNetwork(int classIndex);
+
+// The pixel at (row, column) of the 24 x 24 input decides: brightClass when it is brighter than mid-grey,
+// darkClass when it is darker.
+caffe::Network pixelNetwork(int row, int column, int brightClass, int darkClass);
+
+// The mean of the whole input decides: brightClass when it is brighter than threshold (0..255), darkClass otherwise.
+caffe::Network meanNetwork(double threshold, int brightClass, int darkClass);
+
+// A network loaded straight from the writer's output, as OpenCV's Caffe reader reads the files.
+cv::dnn::Net loadNetwork(const caffe::Network& network);
+
+// Writes the network's two files into a fresh temporary folder; returns their paths.
+struct NetworkFiles {
+    std::string prototxt;
+    std::string weights;
+};
+NetworkFiles writeTemporaryNetwork(const caffe::Network& network, const std::string& name);
+
+// A fresh temporary folder, removed at process exit.
+std::string temporaryFolder();
+
+}  // namespace readout::testing
