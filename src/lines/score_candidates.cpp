@@ -15,19 +15,27 @@ constexpr double maxFillRatio = 0.88;
 constexpr int minHeightExclusive = 7;
 constexpr int firstNonDigitClass = 10;
 
-cv::Mat centred(const cv::Mat& crop) {
+bool readsAsDigit(const cv::Mat& crop, cv::dnn::Net& net) {
+    return classifyImage(centredForNetwork(crop), net).classIndex < firstNonDigitClass;
+}
+
+}  // namespace
+
+cv::Mat scaledCandidate(const cv::Mat& plain, const CandidateBox& candidate) {
+    cv::Mat crop = plain(rectOf(candidate)).clone();
+    const double factor = 24.0 / static_cast<double>(crop.rows);
+    cv::resize(crop, crop, cv::Size(), factor, factor, cv::INTER_LINEAR);
+    stretchContrast(crop);
+    return crop;
+}
+
+cv::Mat centredForNetwork(const cv::Mat& crop) {
     const int left = leftPadding(crop.cols);
     const int right = glyphSize - crop.cols - left;
     cv::Mat image;
     cv::copyMakeBorder(crop, image, 0, 0, left, right, cv::BORDER_CONSTANT, cv::Scalar(0));
     return image;
 }
-
-bool readsAsDigit(const cv::Mat& crop, cv::dnn::Net& net) {
-    return classifyImage(centred(crop), net).classIndex < firstNonDigitClass;
-}
-
-}  // namespace
 
 std::vector<CandidateBox> selectCandidates(const std::vector<ContourBox>& boxes) {
     std::vector<CandidateBox> candidates;
@@ -45,11 +53,7 @@ std::vector<CandidateBox> scoreCandidates(std::vector<CandidateBox>& candidates,
                                           cv::dnn::Net& net) {
     std::vector<CandidateBox> accepted;
     for (CandidateBox& candidate : candidates) {
-        cv::Mat crop = plain(rectOf(candidate)).clone();
-        const double factor = 24.0 / static_cast<double>(crop.rows);
-        cv::resize(crop, crop, cv::Size(), factor, factor, cv::INTER_LINEAR);
-        stretchContrast(crop);
-
+        cv::Mat crop = scaledCandidate(plain, candidate);
         bool isDigit = readsAsDigit(crop, net);
         if (!isDigit) {
             cv::bitwise_not(crop, crop);
