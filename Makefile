@@ -12,9 +12,8 @@ build: setup
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
-	@echo "Built $(BUILD)/src/libreadout.so. The command-line host is not there yet; a host calls the library so:"
-	@echo "  ocrInit(\"net.prototxt\", \"net.caffemodel\");"
-	@echo "  char text[64]; int code = ocrPredict(bytes, size, text, sizeof text);  /* see include/readout.h */"
+	$(BUILD)/cli/readout --help
+	@if [ -d examples ]; then $(BUILD)/cli/readout examples/; else echo "(no examples/ folder: nothing to read)"; fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
