@@ -20,6 +20,8 @@ constexpr int64_t exactFloatLimit = int64_t{1} << 24;
 constexpr double unitRoundoff = 1.0 / (int64_t{1} << 24);  // of single precision
 // Slack on top of the proven bound of the summation error, for the few roundings around it.
 constexpr double boundSlack = 1e-6;
+// One pixel's ordered sum is a chain of dependent additions; a row of them runs many chains side by side.
+constexpr int64_t spanAdvantage = 32;
 
 // Summed-area tables of the pixels and of their squares, 64 bits wide so that any line sums exactly.
 struct SummedAreas {
@@ -76,6 +78,28 @@ float orderedSquareSum(const cv::Mat& gray, int mean, int y0, int y1, int x0, in
     return sum;
 }
 
+// The same ordered sums for the pixels first..last-1 of one row at once: the loops run across neighbouring
+// pixels, so each pixel still adds its own terms in its window order; a term outside a pixel's clipped window is
+// not added. |p - m| <= 255, so each square is exact in single precision.
+__attribute__((target_clones("avx2", "default"))) void orderedSquareSums(const cv::Mat& gray, const int* means,
+                                                                         int y0, int y1, int r, int first, int last,
+                                                                         float* sums) {
+    const int cols = gray.cols;
+    std::vector<float> meanAsFloat(means + first, means + last);
+    std::fill(sums + first, sums + last, 0.0f);
+    for (int y = y0; y < y1; ++y) {
+        const uchar* row = gray.ptr<uchar>(y);
+        for (int dx = -r; dx <= r; ++dx) {
+            const int begin = std::max(first, -dx);
+            const int end = std::min(last, cols - dx);
+            for (int x = begin; x < end; ++x) {
+                const float d = static_cast<float>(row[x + dx]) - meanAsFloat[x - first];
+                sums[x] += d * d;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::max(cols, rows)); }
@@ -93,11 +117,14 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
     if (r == 0) return output;
 
     const SummedAreas areas = summedAreas(gray);
+    std::vector<int> means(cols);
+    std::vector<int> thresholds(cols);
+    std::vector<int> undecided;
+    std::vector<float> sums(cols);
     for (int y = 0; y < rows; ++y) {
         const int y0 = std::max(y - r, 0);
         const int y1 = std::min(y + r + 1, rows);
-        const uchar* input = gray.ptr<uchar>(y);
-        uchar* out = output.ptr<uchar>(y);
+        undecided.clear();
         for (int x = 0; x < cols; ++x) {
             const int x0 = std::max(x - r, 0);
             const int x1 = std::min(x + r + 1, cols);
@@ -106,22 +133,44 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
             const int64_t mean = sum / count;
             const int64_t squares = areas.window(areas.squares, y0, y1, x0, x1) - 2 * mean * sum + count * mean * mean;
             const int m = static_cast<int>(mean);
+            means[x] = m;
 
-            int threshold = 0;
             const double gamma = (count - 1) * unitRoundoff;
             if (squares <= exactFloatLimit) {
-                threshold = thresholdOf(deviationOf(static_cast<float>(squares), count), m);
-            } else if (gamma < 0.5) {
+                thresholds[x] = thresholdOf(deviationOf(static_cast<float>(squares), count), m);
+                continue;
+            }
+            if (gamma < 0.5) {
                 const double bound = gamma / (1.0 - gamma) + boundSlack;
                 const double exact = static_cast<double>(squares);
                 const int low = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 - bound)), count), m);
                 const int high = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 + bound)), count), m);
-                threshold = low == high ? low : thresholdOf(deviationOf(orderedSquareSum(gray, m, y0, y1, x0, x1), count), m);
-            } else {
-                threshold = thresholdOf(deviationOf(orderedSquareSum(gray, m, y0, y1, x0, x1), count), m);
+                if (low == high) {
+                    thresholds[x] = low;
+                    continue;
+                }
             }
-            out[x] = input[x] >= threshold ? 255 : 0;
+            undecided.push_back(x);
         }
+
+        if (!undecided.empty()) {
+            const int first = undecided.front();
+            const int last = undecided.back() + 1;
+            // Summing a whole span at once pays off unless the undecided pixels are few and far apart.
+            const bool acrossSpan = static_cast<int64_t>(undecided.size()) * spanAdvantage >= last - first;
+            if (acrossSpan) orderedSquareSums(gray, means.data(), y0, y1, r, first, last, sums.data());
+            for (int x : undecided) {
+                const int x0 = std::max(x - r, 0);
+                const int x1 = std::min(x + r + 1, cols);
+                const int64_t count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
+                const float sum = acrossSpan ? sums[x] : orderedSquareSum(gray, means[x], y0, y1, x0, x1);
+                thresholds[x] = thresholdOf(deviationOf(sum, count), means[x]);
+            }
+        }
+
+        const uchar* input = gray.ptr<uchar>(y);
+        uchar* out = output.ptr<uchar>(y);
+        for (int x = 0; x < cols; ++x) out[x] = input[x] >= thresholds[x] ? 255 : 0;
     }
     return output;
 }
