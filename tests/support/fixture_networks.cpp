@@ -1,5 +1,6 @@
 #include "support/fixture_networks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -12,15 +13,17 @@ namespace {
 constexpr int inputSide = 24;
 constexpr int inputSize = inputSide * inputSide;
 constexpr float confident = 20.0f;  // a logit lead that makes the softmax close to 1
+constexpr float bandSteepness = 500.0f;  // a lead of about 20 half a white column away from a band's bound
 
 // data (1x1x24x24) -> fc (linear over the flattened input) -> softmax "prob"
-caffe::Network linearNetwork(const std::string& name, std::vector<float> weights, std::vector<float> bias) {
+caffe::Network linearNetwork(const std::string& name, std::vector<float> weights, std::vector<float> bias,
+                             int classes = fixtureClasses) {
     caffe::Network network;
     network.name = name;
     network.layers.push_back(caffe::inputLayer("data", {1, 1, inputSide, inputSide}));
-    network.layers.push_back(caffe::innerProductLayer("fc", "data", "fc", fixtureClasses,
-                                                      {{fixtureClasses, inputSize}, std::move(weights)},
-                                                      {{fixtureClasses}, std::move(bias)}));
+    network.layers.push_back(caffe::innerProductLayer("fc", "data", "fc", classes,
+                                                      {{classes, inputSize}, std::move(weights)},
+                                                      {{classes}, std::move(bias)}));
     network.layers.push_back(caffe::softmaxLayer("prob", "fc", "prob"));
     return network;
 }
@@ -57,6 +60,23 @@ caffe::Network meanNetwork(double threshold, int brightClass, int darkClass) {
     bias.at(brightClass) = -level;
     bias.at(darkClass) = level;
     return linearNetwork("mean", weights, bias);
+}
+
+caffe::Network bandNetwork(const std::vector<double>& bounds, const std::vector<int>& classes) {
+    if (classes.size() != bounds.size() + 1) throw std::invalid_argument("one class more than bounds");
+    const int outputs = std::max(fixtureClasses, *std::max_element(classes.begin(), classes.end()) + 1);
+    // With m the mean of the network input, band k has the logit bandSteepness x (k m - sum of the first k bounds):
+    // each band's logit exceeds its neighbours' exactly between its two bounds.
+    std::vector<float> weights(static_cast<size_t>(outputs) * inputSize, 0.0f);
+    std::vector<float> bias(outputs, -1.0e5f);
+    double boundSum = 0.0;
+    for (size_t k = 0; k < classes.size(); ++k) {
+        if (k > 0) boundSum += bounds[k - 1] / 127.5 - 1.0;
+        const float perPixel = bandSteepness * static_cast<float>(k) / inputSize;
+        for (int p = 0; p < inputSize; ++p) weights.at(classes[k] * inputSize + p) = perPixel;
+        bias.at(classes[k]) = -bandSteepness * static_cast<float>(boundSum);
+    }
+    return linearNetwork("band", weights, bias, outputs);
 }
 
 cv::dnn::Net loadNetwork(const caffe::Network& network) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <opencv2/dnn.hpp>
 
@@ -19,6 +20,12 @@ caffe::Network pixelNetwork(int row, int column, int brightClass, int darkClass)
 
 // The mean of the whole input decides: brightClass when it is brighter than threshold (0..255), darkClass otherwise.
 caffe::Network meanNetwork(double threshold, int brightClass, int darkClass);
+
+// The mean of the whole input (0..255) picks a band: classes[k] when bounds[k - 1] <= mean < bounds[k], the first
+// class below bounds[0], the last from the last bound on. Bounds ascend; a class may be above 11, as long as
+// each band has its own class. An image whose c middle columns are white has the mean 255 c / 24, so these
+// networks read centred glyphs by their width.
+caffe::Network bandNetwork(const std::vector<double>& bounds, const std::vector<int>& classes);
 
 // A network loaded straight from the writer's output, as OpenCV's Caffe reader reads the files.
 cv::dnn::Net loadNetwork(const caffe::Network& network);
