@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtorch-dev
   fonts-dseg fonts-dejavu-core fonts-liberation fonts-freefont-ttf
+  python3 python3-pytest python3-dask python3-distributed
 )
 
 missing=()
