@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config binutils
   libopencv-dev libopencv-contrib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev
   libtorch-dev
   fonts-dseg fonts-dejavu-core fonts-liberation fonts-freefont-ttf
   python3 python3-pytest python3-dask python3-distributed

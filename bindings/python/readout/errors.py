@@ -20,7 +20,7 @@ class NetworkLoadError(ReadoutError):
 
 
 class NoNetworkError(ReadoutError):
-    """The library holds no usable network (it loaded one that has no layers)."""
+    """The library holds no network."""
 
 
 class NotAnImageError(ReadoutError, ValueError):

@@ -20,9 +20,9 @@ from readout._library import find_library
 from readout.errors import error_for_code
 from readout.image_input import MAX_IMAGE_BYTES
 
-# A network with no layers: the library loads it, and holds no usable network.
+# A network with no layers: it cannot classify a glyph, so the library refuses it.
 LAYERLESS_NETWORK = 'name: "layerless"\ninput: "data"\ninput_dim: 1\ninput_dim: 1\ninput_dim: 24\ninput_dim: 24\n'
-# A network that loads but cannot run on a glyph: its reshape does not fit the 24 x 24 input.
+# A network that reads but cannot run on a glyph: its reshape does not fit the 24 x 24 input.
 UNRUNNABLE_NETWORK = LAYERLESS_NETWORK + (
     'layer { name: "r" type: "Reshape" bottom: "data" top: "prob" reshape_param { shape { dim: 7 dim: 5 } } }\n'
 )
@@ -86,16 +86,21 @@ def test_input_of_another_type_is_a_type_error(sevens, wrong):
         sevens.read(wrong)
 
 
-def test_a_layerless_network_reads_as_no_network(tmp_path, scene):
-    reader = Reader(network_folder(tmp_path, LAYERLESS_NETWORK))
-    with pytest.raises(NoNetworkError):
-        reader.read(scene(2))
+@pytest.mark.parametrize("description", [LAYERLESS_NETWORK, UNRUNNABLE_NETWORK], ids=["layerless", "unrunnable"])
+def test_a_network_that_cannot_classify_is_refused_and_the_loaded_one_stays(sevens, scene, tmp_path, description):
+    with pytest.raises(NetworkLoadError, match="could not load"):
+        Reader(network_folder(tmp_path, description))
+    assert sevens.read(scene(2)) == "77"
 
 
-def test_a_network_that_cannot_run_makes_recognition_fail(tmp_path, scene):
-    reader = Reader(network_folder(tmp_path, UNRUNNABLE_NETWORK))
-    with pytest.raises(RecognitionFailedError):
-        reader.read(scene(2))
+@pytest.mark.parametrize(
+    "code, kind",
+    [(-1, NoNetworkError), (-2, NotAnImageError), (-4, RecognitionFailedError), (-9, ReadoutError)],
+)
+def test_each_failing_code_becomes_its_own_exception(code, kind):
+    error = error_for_code(code, "meter.png")
+    assert type(error) is kind
+    assert str(error).startswith("meter.png: ")
 
 
 @pytest.mark.parametrize(
