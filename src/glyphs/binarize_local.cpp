@@ -14,6 +14,8 @@ namespace {
 constexpr double windowShare = 0.3;
 constexpr double deviationWeight = 0.2;
 
+}  // namespace
+
 // Summed-area table, widened to 64 bits so that lines of any size sum exactly.
 std::vector<int64_t> summedArea(const cv::Mat& gray) {
     const int cols = gray.cols;
@@ -28,8 +30,6 @@ std::vector<int64_t> summedArea(const cv::Mat& gray) {
     }
     return table;
 }
-
-}  // namespace
 
 int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::max(cols, rows)); }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <opencv2/core.hpp>
 
 namespace readout {
@@ -8,6 +11,10 @@ namespace readout {
 // a pixel becomes 255 when it is at least trunc(mean + 0.2 x deviation) of its window, 0 otherwise. The mean is
 // the integer mean; the deviation is summed in single precision, row by row and column by column.
 cv::Mat binarizeLocal(const cv::Mat& gray);
+
+// The summed-area table of an 8-bit image: (rows + 1) x (cols + 1) entries, row by row; entry (y, x) is the sum
+// of the pixels in rows 0 to y - 1 and columns 0 to x - 1. 64-bit, so that images of any size sum exactly.
+std::vector<int64_t> summedArea(const cv::Mat& gray);
 
 // The window half-size of an image of the given size.
 int windowRadius(int cols, int rows);

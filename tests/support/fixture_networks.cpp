@@ -1,5 +1,6 @@
 #include "support/fixture_networks.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -14,13 +15,14 @@ constexpr int inputSize = inputSide * inputSide;
 constexpr float confident = 20.0f;  // a logit lead that makes the softmax close to 1
 
 // data (1x1x24x24) -> fc (linear over the flattened input) -> softmax "prob"
-caffe::Network linearNetwork(const std::string& name, std::vector<float> weights, std::vector<float> bias) {
+caffe::Network linearNetwork(const std::string& name, std::vector<float> weights, std::vector<float> bias,
+                             int classes = fixtureClasses) {
     caffe::Network network;
     network.name = name;
     network.layers.push_back(caffe::inputLayer("data", {1, 1, inputSide, inputSide}));
-    network.layers.push_back(caffe::innerProductLayer("fc", "data", "fc", fixtureClasses,
-                                                      {{fixtureClasses, inputSize}, std::move(weights)},
-                                                      {{fixtureClasses}, std::move(bias)}));
+    network.layers.push_back(caffe::innerProductLayer("fc", "data", "fc", classes,
+                                                      {{classes, inputSize}, std::move(weights)},
+                                                      {{classes}, std::move(bias)}));
     network.layers.push_back(caffe::softmaxLayer("prob", "fc", "prob"));
     return network;
 }
@@ -57,6 +59,44 @@ caffe::Network meanNetwork(double threshold, int brightClass, int darkClass) {
     bias.at(brightClass) = -level;
     bias.at(darkClass) = level;
     return linearNetwork("mean", weights, bias);
+}
+
+caffe::Network glyphColumnNetwork(int column, int readClass) {
+    // Padding columns are 0 in both images of an entry; in a glyph column one of the two images is brighter than
+    // mid-grey, and the classifier takes the image that shows a character.
+    return pixelNetwork(inputSide / 2, column, readClass, firstRejectFixtureClass);
+}
+
+caffe::Network contrastNetwork(cv::Point first, cv::Point second, int readClass) {
+    std::vector<float> weights(fixtureClasses * inputSize, 0.0f);
+    // readClass's logit is confident x (second - first): 2 x confident when the second pixel is white and the first
+    // black, 0 when they are alike. The reject class's logit is confident; every other class stays far below.
+    weights.at(readClass * inputSize + second.y * inputSide + second.x) = confident;
+    weights.at(readClass * inputSize + first.y * inputSide + first.x) = -confident;
+    std::vector<float> bias(fixtureClasses, -4.0f * confident);
+    bias.at(readClass) = 0.0f;
+    bias.at(firstRejectFixtureClass) = confident;
+    return linearNetwork("contrast", weights, bias);
+}
+
+caffe::Network readingNetwork(cv::Point pixel, Reading bright, Reading dark, int classes) {
+    // Logits log(p) give exactly the probabilities p after the softmax. The input x of the pixel is +1 for white
+    // and -1 for black, so the logit w x + b with w = (bright - dark) / 2, b = (bright + dark) / 2 is each reading's.
+    const auto logits = [classes](const Reading& reading) {
+        std::vector<double> values(classes, std::log((1.0 - reading.probability) / (classes - 1)));
+        values.at(reading.classIndex) = std::log(reading.probability);
+        return values;
+    };
+    const std::vector<double> white = logits(bright);
+    const std::vector<double> black = logits(dark);
+    std::vector<float> weights(static_cast<size_t>(classes) * inputSize, 0.0f);
+    std::vector<float> bias(classes, 0.0f);
+    for (int k = 0; k < classes; ++k) {
+        weights.at(static_cast<size_t>(k) * inputSize + pixel.y * inputSide + pixel.x) =
+            static_cast<float>((white[k] - black[k]) / 2.0);
+        bias.at(k) = static_cast<float>((white[k] + black[k]) / 2.0);
+    }
+    return linearNetwork("reading", weights, bias, classes);
 }
 
 cv::dnn::Net loadNetwork(const caffe::Network& network) {
