@@ -23,39 +23,6 @@ constexpr double boundSlack = 1e-6;
 // One pixel's ordered sum is a chain of dependent additions; a row of them runs many chains side by side.
 constexpr int64_t spanAdvantage = 32;
 
-// Summed-area tables of the pixels and of their squares, 64 bits wide so that any line sums exactly.
-struct SummedAreas {
-    int stride;
-    std::vector<int64_t> values;
-    std::vector<int64_t> squares;
-
-    int64_t window(const std::vector<int64_t>& table, int y0, int y1, int x0, int x1) const {
-        return table[y0 * stride + x0] - table[y0 * stride + x1] - table[y1 * stride + x0] + table[y1 * stride + x1];
-    }
-};
-
-SummedAreas summedAreas(const cv::Mat& gray) {
-    SummedAreas s;
-    s.stride = gray.cols + 1;
-    const size_t size = static_cast<size_t>(gray.rows + 1) * s.stride;
-    s.values.assign(size, 0);
-    s.squares.assign(size, 0);
-    for (int y = 0; y < gray.rows; ++y) {
-        const uchar* row = gray.ptr<uchar>(y);
-        int64_t rowSum = 0;
-        int64_t rowSquares = 0;
-        const size_t above = static_cast<size_t>(y) * s.stride;
-        const size_t here = above + s.stride;
-        for (int x = 0; x < gray.cols; ++x) {
-            rowSum += row[x];
-            rowSquares += row[x] * row[x];
-            s.values[here + x + 1] = s.values[above + x + 1] + rowSum;
-            s.squares[here + x + 1] = s.squares[above + x + 1] + rowSquares;
-        }
-    }
-    return s;
-}
-
 // The deviation as the ordered single-precision sum gives it, from that sum.
 float deviationOf(float sum, int64_t count) {
     return static_cast<float>(std::sqrt(static_cast<double>(sum / static_cast<float>(count - 1))));
@@ -101,6 +68,28 @@ __attribute__((target_clones("avx2", "default"))) void orderedSquareSums(const c
 }
 
 }  // namespace
+
+SummedAreas summedAreas(const cv::Mat& gray) {
+    SummedAreas s;
+    s.stride = gray.cols + 1;
+    const size_t size = static_cast<size_t>(gray.rows + 1) * s.stride;
+    s.values.assign(size, 0);
+    s.squares.assign(size, 0);
+    for (int y = 0; y < gray.rows; ++y) {
+        const uchar* row = gray.ptr<uchar>(y);
+        int64_t rowSum = 0;
+        int64_t rowSquares = 0;
+        const size_t above = static_cast<size_t>(y) * s.stride;
+        const size_t here = above + s.stride;
+        for (int x = 0; x < gray.cols; ++x) {
+            rowSum += row[x];
+            rowSquares += row[x] * row[x];
+            s.values[here + x + 1] = s.values[above + x + 1] + rowSum;
+            s.squares[here + x + 1] = s.squares[above + x + 1] + rowSquares;
+        }
+    }
+    return s;
+}
 
 int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::max(cols, rows)); }
 
