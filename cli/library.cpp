@@ -46,10 +46,4 @@ int predictText(const Library& library, const std::vector<unsigned char>& bytes,
     }
 }
 
-bool hasNoNetwork(const Library& library) {
-    // With no bytes the library answers before decoding: "no network" if it has none, "not an image" if it has.
-    char text[1];
-    return library.predict(nullptr, 0, text, sizeof text) == READOUT_NO_NETWORK;
-}
-
 }  // namespace readout::cli

@@ -18,7 +18,4 @@ bool loadLibrary(const std::vector<std::string>& candidates, Library& library, s
 // Reads the number in the bytes and returns ocrPredict's code; the answer may be as long as it likes.
 int predictText(const Library& library, const std::vector<unsigned char>& bytes, std::string& text);
 
-// True when the library holds no network (its ocrInit read files that describe an empty one).
-bool hasNoNetwork(const Library& library);
-
 }  // namespace readout::cli

@@ -83,7 +83,8 @@ std::string checkNetworkFiles(const NetworkFiles& files) {
 
 std::string describeUnreadableNetwork(const NetworkFiles& files) {
     return "cannot load the network: " + files.prototxt + " and " + files.weights +
-           " are no Caffe network description and weights that OpenCV reads";
+           " are no Caffe network the library can use (input \"data\" 1 x 1 x 24 x 24, output \"prob\" with 11 "
+           "classes or more)";
 }
 
 }  // namespace readout::cli

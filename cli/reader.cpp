@@ -50,9 +50,6 @@ std::string startReader(const NetworkFiles& network, const std::string& explainF
     const bool loaded = reader.library.init(network.prototxt.c_str(), network.weights.c_str());
     const std::string detail = diagnostics.release();
     if (!loaded) return describeUnreadableNetwork(network) + (detail.empty() ? "" : "\n  " + detail);
-    if (hasNoNetwork(reader.library)) {
-        return "cannot load the network: " + network.prototxt + " describes an empty network";
-    }
     reader.explaining = !explainFolder.empty();
     return reader.explaining ? startExplainer(network, explainFolder, reader.explainer) : "";
 }

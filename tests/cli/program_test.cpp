@@ -2,9 +2,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "support/fixture_networks.h"
 #include "support/images.h"
 #include "support/run_program.h"
+#include "support/image_files.h"
 #include "support/scenes.h"
 
 namespace readout::testing {
@@ -48,7 +49,7 @@ struct Inputs {
     NetworkFiles sevens = writeTemporaryNetwork(constantNetwork(7), "sevens");
 
     std::string panel(const std::string& name, const std::string& text) const {
-        return writeImage(folder + "/" + name, panelWithText(text));
+        return writeImage(folder + "/" + name, panelScene(text));
     }
     std::string blank(const std::string& name) const {
         return writeImage(folder + "/" + name, cv::Mat(60, 80, CV_8UC1, cv::Scalar(200)));
@@ -58,7 +59,7 @@ struct Inputs {
         return folder + "/" + name;
     }
     std::string truncatedPng(const std::string& name) const {
-        const std::vector<unsigned char> png = encode(panelWithText("12"));
+        const std::vector<unsigned char> png = encode(panelScene("12"));
         return file(name, std::string(png.begin(), png.begin() + static_cast<long>(png.size() / 2)));
     }
 };
@@ -138,6 +139,7 @@ TEST(Program, SaysWhyTheNetworkDidNotLoadAndReadsNothing) {
     const Inputs inputs;
     const std::string good = inputs.panel("good.png", "808");
     const std::string junk = inputs.file("junk.prototxt", "layer { this is no network");
+    const std::string text = inputs.file("notes.txt", "hello\n");
     const std::string folder = inputs.folder;
     fs::create_directories(folder + "/empty-model");
     inputs.file("empty.prototxt", "name: \"nothing\"\n");
@@ -147,13 +149,15 @@ TEST(Program, SaysWhyTheNetworkDidNotLoadAndReadsNothing) {
         std::string says;
     } cases[] = {
         {{"--prototxt", junk, "--weights", junk},
-         "cannot load the network: " + junk + " and " + junk + " are no Caffe network description and weights"},
+         "cannot load the network: " + junk + " and " + junk + " are no Caffe network the library can use"},
         {{"--prototxt", folder + "/none.prototxt", "--weights", inputs.sevens.weights},
          "cannot load the network: " + folder + "/none.prototxt: no such file"},
         {{"--prototxt", inputs.sevens.prototxt, "--weights", folder},
          "cannot load the network: " + folder + ": is a folder, not a file"},
         {{"--prototxt", folder + "/empty.prototxt", "--weights", folder + "/empty.caffemodel"},
-         "cannot load the network: " + folder + "/empty.prototxt describes an empty network"},
+         "cannot load the network: " + folder + "/empty.prototxt and " + folder + "/empty.caffemodel are no"},
+        {{"--prototxt", inputs.sevens.prototxt, "--weights", text},
+         "cannot load the network: " + inputs.sevens.prototxt + " and " + text + " are no"},
         {{"--model", folder + "/empty-model"}, folder + "/empty-model: holds no .prototxt file"},
         {{"--model", folder + "/no-such-model"}, folder + "/no-such-model: no such folder"},
     };
@@ -298,7 +302,11 @@ TEST(Program, TsvHasAHeaderAndARowForEveryInput) {
     const std::vector<std::string> lines = linesOf(run.out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "file\ttext\tcode\tmilliseconds");
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex(good + "\t777\t0\t[0-9]+\\.[0-9]{3}")));
+    const std::string start = good + "\t777\t0\t";
+    ASSERT_EQ(lines[1].rfind(start, 0), 0u) << lines[1];
+    const std::string milliseconds = lines[1].substr(start.size());
+    EXPECT_EQ(milliseconds.find_first_not_of("0123456789."), std::string::npos) << milliseconds;
+    EXPECT_EQ(milliseconds.size() - milliseconds.find('.'), 4u) << "three decimals: " << milliseconds;
     EXPECT_EQ(lines[2], missing + "\t\t3\t0.000");
 }
 
@@ -332,10 +340,16 @@ TEST(Program, ExpectReportsMismatchesAccuracyAndTimePerImage) {
                               "  meters       3     1  33.3%     1  33.3%",
                               "  overall      5     2  40.0%     3  60.0%",
                           }));
-        EXPECT_TRUE(std::regex_match(lines.back(),
-                                     std::regex("time per image: median [0-9.]+ ms, 90th percentile [0-9.]+ ms, "
-                                                "slowest [0-9.]+ ms \\(photos/[a-z]+\\.png\\)")))
+        double median = 0.0, ninetieth = 0.0, slowest = 0.0;
+        char slowestImage[256] = "";
+        ASSERT_EQ(std::sscanf(lines.back().c_str(),
+                              "time per image: median %lf ms, 90th percentile %lf ms, slowest %lf ms (%255[^)])",
+                              &median, &ninetieth, &slowest, slowestImage),
+                  4)
             << lines.back();
+        EXPECT_LE(median, ninetieth);
+        EXPECT_LE(ninetieth, slowest);
+        EXPECT_EQ(std::string(slowestImage).rfind("photos/", 0), 0u) << slowestImage;
     }
 }
 

@@ -6,14 +6,17 @@
 
 namespace readout::testing {
 
-// The outline of the light panel in panelWithText's image.
-const cv::Rect textPanel(20, 16, 200, 72);
+constexpr int sceneSurround = 60;
+constexpr int scenePanel = 220;
+constexpr int sceneInk = 30;
 
-// A 240 x 104 scene: a light panel (textPanel) on a dark surround, with the text printed in dark ink on it.
-// With a network that reads every glyph as 7, a text of n digits reads as n sevens.
-cv::Mat panelWithText(const std::string& text);
+// A 240 x 120 scene: a light panel at (30, 20, 180, 80) on a darker surround, with the text printed on it in dark
+// strokes about 40 pixels high.
+cv::Mat panelScene(const std::string& text);
 
-// Writes the image as a file of the format its extension names; returns the path.
-std::string writeImage(const std::string& path, const cv::Mat& image);
+// A light panel on a darker surround with a row of dark blocks, one block per glyph: what a display with
+// `blocks` characters looks like to the pipeline. With a network that reads everything as one digit, the scene
+// reads as that digit `blocks` times (blocks >= 1).
+cv::Mat panelScene(int blocks);
 
 }  // namespace readout::testing

@@ -5,6 +5,7 @@
 
 #include "support/fixture_networks.h"
 #include "support/run_program.h"
+#include "support/image_files.h"
 #include "support/scenes.h"
 
 namespace readout::testing {
@@ -12,7 +13,7 @@ namespace {
 
 TEST(StagesTool, ListsTheStagesOfOneImage) {
     const NetworkFiles network = writeTemporaryNetwork(constantNetwork(7), "seven");
-    const std::string image = writeImage(temporaryFolder() + "/panel.png", panelWithText("808"));
+    const std::string image = writeImage(temporaryFolder() + "/panel.png", panelScene("808"));
     const ProgramRun run = runProgram(READOUT_STAGES_PROGRAM, {image, network.prototxt, network.weights});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = linesOf(run.out);
@@ -25,7 +26,7 @@ TEST(StagesTool, ListsTheStagesOfOneImage) {
 
 TEST(StagesTool, SaysWhatIsWrongWithItsArguments) {
     const NetworkFiles network = writeTemporaryNetwork(constantNetwork(7), "seven");
-    const std::string image = writeImage(temporaryFolder() + "/panel.png", panelWithText("808"));
+    const std::string image = writeImage(temporaryFolder() + "/panel.png", panelScene("808"));
     const struct {
         std::vector<std::string> arguments;
         int exitCode;

@@ -11,6 +11,7 @@
 #include "readout.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
+#include "support/image_files.h"
 #include "support/scenes.h"
 
 namespace readout::testing {
@@ -18,7 +19,8 @@ namespace {
 
 using namespace readout::trace;
 
-constexpr int ink = 100;  // darker than this is printed text in panelWithText
+const cv::Rect scenePanelRect(30, 20, 180, 80);  // the light panel of panelScene
+constexpr int ink = (sceneInk + scenePanel) / 2;   // darker than this is printed text
 
 // A region at (30, 20) of the image with one line of two glyphs: a 7 and a rejected one.
 Trace handMadeTrace() {
@@ -48,12 +50,12 @@ TEST(ReportGeometry, PlacesEachStagesRectanglesInTheDecodedImage) {
 
 TEST(ReportGeometry, GlyphBoxesOfARealRunCoverThePrintedInk) {
     cv::dnn::Net net = loadNetwork(constantNetwork(7));
-    const cv::Mat scene = panelWithText("808");
+    const cv::Mat scene = panelScene("808");
     const Trace trace = traceImage(encode(scene), net);
     ASSERT_EQ(trace.report.answer, "777");
     ASSERT_FALSE(trace.report.regions.empty());
     const RegionReport& region = trace.report.regions.back();
-    EXPECT_EQ(regionInImage(region), textPanel);
+    EXPECT_EQ(regionInImage(region), scenePanelRect);
     ASSERT_EQ(region.lines.size(), 1u);
     const LineReport& line = region.lines[0];
     ASSERT_EQ(line.glyphs.size(), 3u);
@@ -65,7 +67,7 @@ TEST(ReportGeometry, GlyphBoxesOfARealRunCoverThePrintedInk) {
         covered(box).setTo(255);
     }
     cv::Mat inkOutside = (scene < ink) & ~covered;
-    EXPECT_EQ(cv::countNonZero(inkOutside(textPanel)), 0) << "printed ink that no glyph box covers";
+    EXPECT_EQ(cv::countNonZero(inkOutside(scenePanelRect)), 0) << "printed ink that no glyph box covers";
     EXPECT_GT(cv::countNonZero((scene < ink) & covered), 0);
 }
 
@@ -74,12 +76,12 @@ TEST(TraceImage, AgreesWithTheLibrarysAnswer) {
     ASSERT_TRUE(ocrInit(files.prototxt.c_str(), files.weights.c_str()));
     cv::dnn::Net net = loadNetwork(constantNetwork(7));
     for (const std::string text : {"808", "1234", ""}) {
-        const std::vector<unsigned char> bytes = encode(panelWithText(text));
+        const std::vector<unsigned char> bytes = encode(panelScene(text));
         std::string answer;
         ASSERT_EQ(predict(bytes, answer), READOUT_OK);
         const Trace trace = traceImage(bytes, net);
         EXPECT_EQ(trace.report.answer, answer) << "printed " << text;
-        EXPECT_EQ(trace.image.size(), cv::Size(240, 104)) << "the decoded image, without the stages' border";
+        EXPECT_EQ(trace.image.size(), cv::Size(240, 120)) << "the decoded image, without the stages' border";
     }
 }
 

@@ -8,21 +8,10 @@
 #include "readout.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
+#include "support/scenes.h"
 
 namespace readout::testing {
 namespace {
-
-constexpr int surround = 60;
-constexpr int panelGrey = 220;
-constexpr int inkGrey = 30;
-
-// A light panel on a darker surround with dark printed text on it.
-cv::Mat panelScene(const std::string& text) {
-    cv::Mat scene(120, 240, CV_8UC1, cv::Scalar(surround));
-    cv::rectangle(scene, cv::Rect(30, 20, 180, 80), cv::Scalar(panelGrey), cv::FILLED);
-    cv::putText(scene, text, cv::Point(60, 80), cv::FONT_HERSHEY_SIMPLEX, 1.6, cv::Scalar(inkGrey), 4);
-    return scene;
-}
 
 // Reads as 7 when the pixel at row 12, column 5 is bright and, less confidently, as the point when it is dark.
 // A narrow glyph (a point) leaves that column black in both of its images; a digit makes it bright in one.
@@ -118,11 +107,11 @@ TEST(EndToEnd, TheStagesAgreeWithTheAnswer) {
 
 TEST(EndToEnd, AnEmptyRegionPassesTheSearchOnToTheNext) {
     // The lower panel comes first in region order and holds only a bar; the upper one holds digits.
-    cv::Mat scene(220, 240, CV_8UC1, cv::Scalar(surround));
-    cv::rectangle(scene, cv::Rect(30, 10, 180, 80), cv::Scalar(panelGrey), cv::FILLED);
-    cv::putText(scene, "808", cv::Point(60, 70), cv::FONT_HERSHEY_SIMPLEX, 1.6, cv::Scalar(inkGrey), 4);
-    cv::rectangle(scene, cv::Rect(30, 120, 180, 80), cv::Scalar(panelGrey), cv::FILLED);
-    cv::rectangle(scene, cv::Rect(50, 150, 140, 10), cv::Scalar(inkGrey), cv::FILLED);
+    cv::Mat scene(220, 240, CV_8UC1, cv::Scalar(sceneSurround));
+    cv::rectangle(scene, cv::Rect(30, 10, 180, 80), cv::Scalar(scenePanel), cv::FILLED);
+    cv::putText(scene, "808", cv::Point(60, 70), cv::FONT_HERSHEY_SIMPLEX, 1.6, cv::Scalar(sceneInk), 4);
+    cv::rectangle(scene, cv::Rect(30, 120, 180, 80), cv::Scalar(scenePanel), cv::FILLED);
+    cv::rectangle(scene, cv::Rect(50, 150, 140, 10), cv::Scalar(sceneInk), cv::FILLED);
 
     cv::dnn::Net net = loadNetwork(constantNetwork(7));
     StageReport report;
