@@ -34,7 +34,7 @@ ProgramRun readout(const std::vector<std::string>& arguments, const std::string&
 }
 
 // The arguments with the network given in front of them.
-std::vector<std::string> using_(const NetworkFiles& network, std::vector<std::string> arguments) {
+std::vector<std::string> withNetwork(const NetworkFiles& network, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--prototxt", network.prototxt, "--weights", network.weights});
     return arguments;
 }
@@ -66,7 +66,7 @@ struct Inputs {
 
 TEST(Program, ReadsOneImageAsJustTheNumber) {
     const Inputs inputs;
-    const ProgramRun run = readout(using_(inputs.sevens, {inputs.panel("a.png", "808")}));
+    const ProgramRun run = readout(withNetwork(inputs.sevens, {inputs.panel("a.png", "808")}));
     EXPECT_EQ(run.exitCode, allRead) << run.err;
     EXPECT_EQ(run.out, "777\n");
     EXPECT_EQ(run.err, "");
@@ -74,11 +74,11 @@ TEST(Program, ReadsOneImageAsJustTheNumber) {
 
 TEST(Program, ReadsOneImageFromStandardInput) {
     const Inputs inputs;
-    ProgramRun run = readout(using_(inputs.sevens, {"-"}), inputs.panel("a.png", "1234"));
+    ProgramRun run = readout(withNetwork(inputs.sevens, {"-"}), inputs.panel("a.png", "1234"));
     EXPECT_EQ(run.exitCode, allRead) << run.err;
     EXPECT_EQ(run.out, "7777\n");
 
-    run = readout(using_(inputs.sevens, {"-"}), inputs.file("notes.txt", "not a picture\n"));
+    run = readout(withNetwork(inputs.sevens, {"-"}), inputs.file("notes.txt", "not a picture\n"));
     EXPECT_EQ(run.exitCode, badInput);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "readout: -: not an image: no image format the library reads\n");
@@ -89,7 +89,7 @@ TEST(Program, PrintsOneLinePerImageInTheOrderGiven) {
     const std::string b = inputs.panel("b.png", "1234");
     const std::string a = inputs.panel("a.png", "808");
     const std::string blank = inputs.blank("blank.png");
-    const ProgramRun run = readout(using_(inputs.sevens, {b, a, blank}));
+    const ProgramRun run = readout(withNetwork(inputs.sevens, {b, a, blank}));
     EXPECT_EQ(run.exitCode, noNumber) << run.err;
     EXPECT_EQ(run.out, b + ": 7777\n" + a + ": 777\n" + blank + ":\n");
 }
@@ -113,7 +113,7 @@ TEST(Program, NamesEachBadInputWithWhatIsWrongAndReadsTheRest) {
         {noImages, "the folder holds no image files"},
     };
     for (const auto& c : cases) {
-        const ProgramRun run = readout(using_(inputs.sevens, {c.path, good}));
+        const ProgramRun run = readout(withNetwork(inputs.sevens, {c.path, good}));
         EXPECT_EQ(run.exitCode, badInput) << c.path;
         EXPECT_EQ(run.out, good + ": 777\n") << c.path;
         EXPECT_EQ(run.err, "readout: " + c.path + ": " + c.problem + "\n");
@@ -132,7 +132,7 @@ TEST(Program, ExitsWithTheWorstStatusOfTheBatch) {
         {{good, good}, allRead}, {{good, blank}, noNumber}, {{blank, good}, noNumber},
         {{text, blank}, badInput}, {{good, text, blank}, badInput},
     };
-    for (const auto& c : cases) EXPECT_EQ(readout(using_(inputs.sevens, c.images)).exitCode, c.exitCode);
+    for (const auto& c : cases) EXPECT_EQ(readout(withNetwork(inputs.sevens, c.images)).exitCode, c.exitCode);
 }
 
 TEST(Program, SaysWhyTheNetworkDidNotLoadAndReadsNothing) {
@@ -184,7 +184,7 @@ TEST(Program, WrongUsageExitsWithAHintAndReadsNothing) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("\nTry 'readout --help'.\n"), std::string::npos) << run.err;
     }
-    const ProgramRun run = readout(using_(inputs.sevens, {"--expect", inputs.folder + "/no-labels.tsv"}));
+    const ProgramRun run = readout(withNetwork(inputs.sevens, {"--expect", inputs.folder + "/no-labels.tsv"}));
     EXPECT_EQ(run.exitCode, badUsage);
     EXPECT_EQ(run.err, "readout: " + inputs.folder + "/no-labels.tsv: no such file\n");
 }
@@ -246,7 +246,7 @@ TEST(Program, WorkerProcessesGiveTheSameOutputAsOne) {
     const std::string standardInput = inputs.panel("stdin.png", "43210");
 
     for (const std::string format : {"text", "json"}) {
-        std::vector<std::string> arguments = using_(inputs.sevens, {"--format", format});
+        std::vector<std::string> arguments = withNetwork(inputs.sevens, {"--format", format});
         arguments.insert(arguments.end(), images.begin(), images.end());
         std::vector<std::string> parallel = arguments;
         parallel.insert(parallel.end(), {"--jobs", "3"});
@@ -274,7 +274,7 @@ TEST(Program, JsonLinesParseBackIntoTheirFields) {
     const std::string good = inputs.panel("we\"ird \xc3\xa9.png", "808");
     const std::string blank = inputs.blank("blank.png");
     const std::string text = inputs.file("notes.txt", "text");
-    const ProgramRun run = readout(using_(inputs.sevens, {"--format", "json", good, blank, text}));
+    const ProgramRun run = readout(withNetwork(inputs.sevens, {"--format", "json", good, blank, text}));
     EXPECT_EQ(run.exitCode, badInput);
     const std::vector<std::string> lines = linesOf(run.out);
     ASSERT_EQ(lines.size(), 3u);
@@ -298,7 +298,7 @@ TEST(Program, TsvHasAHeaderAndARowForEveryInput) {
     const Inputs inputs;
     const std::string good = inputs.panel("good.png", "808");
     const std::string missing = inputs.folder + "/missing.png";
-    const ProgramRun run = readout(using_(inputs.sevens, {"--format", "tsv", good, missing}));
+    const ProgramRun run = readout(withNetwork(inputs.sevens, {"--format", "tsv", good, missing}));
     const std::vector<std::string> lines = linesOf(run.out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "file\ttext\tcode\tmilliseconds");
@@ -324,7 +324,7 @@ TEST(Program, ExpectReportsMismatchesAccuracyAndTimePerImage) {
                                            "photos/blank.png\t5\texact\tmeters\n"
                                            "photos/gone.png\t1\texact\tmeters\n");
     for (const std::string jobs : {"1", "2"}) {
-        const ProgramRun run = readout(using_(inputs.sevens, {"--expect", labels, "--jobs", jobs}));
+        const ProgramRun run = readout(withNetwork(inputs.sevens, {"--expect", labels, "--jobs", jobs}));
         EXPECT_EQ(run.exitCode, badInput);
         EXPECT_EQ(run.err, "readout: " + inputs.folder + "/photos/gone.png: no such file\n");
         const std::vector<std::string> lines = linesOf(run.out);
@@ -359,7 +359,7 @@ TEST(Program, ExplainDrawsAPictureOfEveryImage) {
     const std::string blank = inputs.blank("blank.png");
     const std::string text = inputs.file("notes.txt", "text");
     const std::string drawings = inputs.folder + "/drawings";
-    const ProgramRun run = readout(using_(inputs.sevens, {"--explain", drawings, good, blank, text}));
+    const ProgramRun run = readout(withNetwork(inputs.sevens, {"--explain", drawings, good, blank, text}));
     EXPECT_EQ(run.exitCode, badInput);
     EXPECT_EQ(run.out, good + ": 777\n" + blank + ":\n");
     std::vector<std::string> written;
