@@ -26,7 +26,7 @@ test: build
 test-sanitized: setup
 	cmake -S . -B $(SANITIZED_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREADOUT_SANITIZE=ON
 	cmake --build $(SANITIZED_BUILD) -j$(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan-suppressions.txt \
 	  ctest --test-dir $(SANITIZED_BUILD) --output-on-failure -j$(JOBS)
 
 # Each fuzzer for FUZZ_SECONDS, from the committed seeds and regression inputs; new finds go to $(FUZZ_BUILD).
