@@ -96,8 +96,9 @@ int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::m
 // The threshold needs the single-precision sum of squared deviations in the window's order. The exact sum comes
 // from the summed-area tables. Up to 2^24 every partial sum is exact, so the ordered sum equals it. Above, the
 // ordered sum lies within the proven bound of recursive summation, gamma(n - 1) times the exact sum of these
-// non-negative terms; every later step is monotone, so when both ends of that range give the same threshold, it is
-// the threshold. Only the rare pixel whose range straddles a grey level is summed in order.
+// non-negative terms; every later step is monotone, so the threshold lies between those that the two ends of that
+// range give, and a pixel at or above the higher or below the lower is decided. Only the rare pixel that lies
+// between the two is summed in order.
 cv::Mat binarizeLocal(const cv::Mat& gray) {
     const int cols = gray.cols;
     const int rows = gray.rows;
@@ -113,6 +114,7 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
     for (int y = 0; y < rows; ++y) {
         const int y0 = std::max(y - r, 0);
         const int y1 = std::min(y + r + 1, rows);
+        const uchar* input = gray.ptr<uchar>(y);
         undecided.clear();
         for (int x = 0; x < cols; ++x) {
             const int x0 = std::max(x - r, 0);
@@ -134,7 +136,12 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
                 const double exact = static_cast<double>(squares);
                 const int low = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 - bound)), count), m);
                 const int high = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 + bound)), count), m);
-                if (low == high) {
+                // The pixel is decided when it lies on one side of the whole range of possible thresholds.
+                if (input[x] >= high) {
+                    thresholds[x] = high;
+                    continue;
+                }
+                if (input[x] < low) {
                     thresholds[x] = low;
                     continue;
                 }
@@ -157,7 +164,6 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
             }
         }
 
-        const uchar* input = gray.ptr<uchar>(y);
         uchar* out = output.ptr<uchar>(y);
         for (int x = 0; x < cols; ++x) out[x] = input[x] >= thresholds[x] ? 255 : 0;
     }
