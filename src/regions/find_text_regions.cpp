@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "regions/otsu_threshold.h"
 #include "regions/scan_contours.h"
 
 namespace readout {
@@ -44,8 +45,7 @@ bool isLowContrast(const cv::Mat& image, int minRange) {
 }
 
 TextRegions findTextRegions(cv::Mat& sharpened, const cv::Mat& plain) {
-    cv::Mat binary;
-    cv::threshold(sharpened, binary, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    cv::Mat binary = otsuBinarize(sharpened, greyLevelsOf(sharpened));
     makeCornersBackground(binary);
 
     TextRegions regions;
