@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test clean
+.PHONY: setup build run test bench measure clean
 
 setup:
 	bash scripts/setup.sh
@@ -18,6 +18,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# Stage and whole-image benchmarks (Google Benchmark); OpenCV runs on one thread.
+bench: build
+	$(BUILD)/bench/readout_bench
+
+# Times ocrPredict beside cv::imdecode on every photo of a labels file: make measure LABELS=path/to/labels.tsv
+measure: build
+	$(BUILD)/bench/measure_photos --repeat 5 $(LABELS)
 
 clean:
 	rm -rf $(BUILD)

@@ -16,10 +16,15 @@ constexpr double blurWeight = -0.9;
 
 }  // namespace
 
-std::string recognizeImage(cv::Mat& image, cv::dnn::Net& net, StageReport* report) {
+cv::Mat sharpen(const cv::Mat& image) {
     cv::Mat sharpened;
     cv::GaussianBlur(image, sharpened, cv::Size(0, 0), blurSigma, 0.0, cv::BORDER_DEFAULT);
     cv::addWeighted(image, imageWeight, sharpened, blurWeight, 0.0, sharpened, -1);
+    return sharpened;
+}
+
+std::string recognizeImage(cv::Mat& image, cv::dnn::Net& net, StageReport* report) {
+    cv::Mat sharpened = sharpen(image);
     cv::copyMakeBorder(sharpened, sharpened, 1, 1, 1, 1, cv::BORDER_REPLICATE);
     cv::copyMakeBorder(image, image, 1, 1, 1, 1, cv::BORDER_REPLICATE);
 
