@@ -15,10 +15,10 @@ std::vector<ContourBox> extractComponents(const cv::Mat& image, int mode) {
     // One pass over the pixels gives both the contrast gate and Otsu's threshold.
     const GreyLevels levels = greyLevelsOf(image);
     if (minContrast > levels.brightest() - levels.darkest()) return {};
-    const cv::Mat binary = otsuBinarize(image, levels);
+    cv::Mat binary = otsuBinarize(image, levels);
 
     std::vector<ContourBox> boxes = scanContours(binary, true, mode);
-    std::vector<ContourBox> bright = scanContours(binary, false, mode);
+    std::vector<ContourBox> bright = traceContours(binary, mode);  // the binary image is not needed after this
     boxes.insert(boxes.end(), bright.begin(), bright.end());
     return boxes;
 }

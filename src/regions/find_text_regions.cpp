@@ -1,5 +1,7 @@
 #include "regions/find_text_regions.h"
 
+#include <algorithm>
+
 #include <opencv2/imgproc.hpp>
 
 #include "regions/otsu_threshold.h"
@@ -37,10 +39,19 @@ bool acceptBox(const ContourBox& box, const cv::Mat& binary, const cv::Mat& shar
 
 }  // namespace
 
+// The extremes that cv::minMaxLoc reports, without the positions it also tracks: a loop the compiler vectorises.
 bool isLowContrast(const cv::Mat& image, int minRange) {
-    double smallest = 0.0;
-    double largest = 0.0;
-    cv::minMaxLoc(image, &smallest, &largest);
+    CV_Assert(image.type() == CV_8UC1);
+    if (image.empty()) return minRange > 0;
+    uchar smallest = 255;
+    uchar largest = 0;
+    for (int y = 0; y < image.rows; ++y) {
+        const uchar* row = image.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x) {
+            smallest = std::min(smallest, row[x]);
+            largest = std::max(largest, row[x]);
+        }
+    }
     return minRange > largest - smallest;
 }
 

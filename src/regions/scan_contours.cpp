@@ -38,9 +38,6 @@ double unorientedArea(const std::vector<cv::Point>& points) {
 
 }  // namespace
 
-// The tracer behind cv::findContours, called directly: it clears the frame of the working copy and takes every
-// non-zero pixel as foreground, as the scan requires, and it works in that copy instead of padding another one.
-// Its contours are read straight from its storage, in the order cv::findContours would list them.
 std::vector<ContourBox> scanContours(const cv::Mat& image, bool invert, int mode) {
     cv::Mat work;
     if (invert) {
@@ -48,7 +45,13 @@ std::vector<ContourBox> scanContours(const cv::Mat& image, bool invert, int mode
     } else {
         work = image.clone();
     }
+    return traceContours(work, mode);
+}
 
+// The tracer behind cv::findContours, called directly: it clears the frame of the image and takes every non-zero
+// pixel as foreground, as the scan requires, and it works in that image instead of padding a copy of it. Its
+// contours are read straight from its storage, in the order cv::findContours would list them.
+std::vector<ContourBox> traceContours(cv::Mat& work, int mode) {
     CvMat header = cvMat(work);
     cv::MemStorage storage(cvCreateMemStorage());
     CvSeq* first = nullptr;
