@@ -42,7 +42,7 @@ struct BorderedScene {
 const BorderedScene& borderedScene() {
     static const BorderedScene bordered = [] {
         BorderedScene b;
-        cv::copyMakeBorder(sharpen(scene()), b.sharpened, 1, 1, 1, 1, cv::BORDER_REPLICATE);
+        b.sharpened = sharpenWithBorder(scene());
         cv::copyMakeBorder(scene(), b.plain, 1, 1, 1, 1, cv::BORDER_REPLICATE);
         return b;
     }();
@@ -57,19 +57,18 @@ cv::Mat padded(const cv::Mat& image) {
 }
 
 const cv::Mat& panel() {
-    static const cv::Mat image = padded(clutteredPanel(panelSize));
+    static const cv::Mat image = padded(padded(clutteredPanel(panelSize)));
     return image;
 }
 
 const cv::Mat& sharpenedPanel() {
-    static const cv::Mat image = padded(sharpen(clutteredPanel(panelSize)));
+    static const cv::Mat image = padded(sharpenWithBorder(clutteredPanel(panelSize)));
     return image;
 }
 
 void Sharpen(benchmark::State& state) {
     for (auto _ : state) {
-        cv::Mat sharpened = sharpen(scene());
-        cv::copyMakeBorder(sharpened, sharpened, 1, 1, 1, 1, cv::BORDER_REPLICATE);
+        const cv::Mat sharpened = sharpenWithBorder(scene());
         benchmark::DoNotOptimize(sharpened.data);
     }
     state.SetLabel("2048x1152 cluttered scene, blur + sharpen + border");
