@@ -6,7 +6,7 @@ SANITIZED_BUILD ?= build-sanitized
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-sanitized fuzz clean
+.PHONY: setup build run test test-sanitized fuzz bench measure clean
 
 setup:
 	bash scripts/setup.sh
@@ -35,6 +35,13 @@ fuzz: setup
 	  -DREADOUT_FUZZ=ON -DREADOUT_BUILD_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target readout_predict_fuzzer readout_init_fuzzer
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+# Stage and whole-image benchmarks (Google Benchmark); OpenCV runs on one thread.
+bench: build
+	$(BUILD)/bench/readout_bench
+
+# Times ocrPredict beside cv::imdecode on every photo of a labels file: make measure LABELS=path/to/labels.tsv
+measure: build
+	$(BUILD)/bench/measure_photos --repeat 5 $(LABELS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD)
