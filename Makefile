@@ -35,6 +35,7 @@ fuzz: setup
 	  -DREADOUT_FUZZ=ON -DREADOUT_BUILD_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target readout_predict_fuzzer readout_init_fuzzer
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 # Stage and whole-image benchmarks (Google Benchmark); OpenCV runs on one thread.
 bench: build
 	$(BUILD)/bench/readout_bench
