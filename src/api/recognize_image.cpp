@@ -16,13 +16,17 @@ constexpr double blurWeight = -0.9;
 
 }  // namespace
 
-std::string recognizeImage(cv::Mat& image, cv::dnn::Net& net, StageReport* report) {
+cv::Mat sharpenAndBorder(cv::Mat& image) {
     cv::Mat sharpened;
     cv::GaussianBlur(image, sharpened, cv::Size(0, 0), blurSigma, 0.0, cv::BORDER_DEFAULT);
     cv::addWeighted(image, imageWeight, sharpened, blurWeight, 0.0, sharpened, -1);
     cv::copyMakeBorder(sharpened, sharpened, 1, 1, 1, 1, cv::BORDER_REPLICATE);
     cv::copyMakeBorder(image, image, 1, 1, 1, 1, cv::BORDER_REPLICATE);
+    return sharpened;
+}
 
+std::string recognizeImage(cv::Mat& image, cv::dnn::Net& net, StageReport* report) {
+    cv::Mat sharpened = sharpenAndBorder(image);
     TextRegions regions = findTextRegions(sharpened, image);
     std::string answer;
     for (size_t i = 0; i < regions.sharpened.size() && answer.empty(); ++i) {

@@ -13,4 +13,7 @@ namespace readout {
 // yields text, then keeps only the last decimal point. The image gets a 1-pixel border in place.
 std::string recognizeImage(cv::Mat& image, cv::dnn::Net& net, StageReport* report = nullptr);
 
+// The first step of recognizeImage: returns the sharpened image with a 1-pixel border and gives image its border.
+cv::Mat sharpenAndBorder(cv::Mat& image);
+
 }  // namespace readout
