@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config binutils
   libopencv-dev libopencv-contrib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libtorch-dev
+  libtorch-dev libopenblas0-openmp
   fonts-dseg fonts-dejavu-core fonts-liberation fonts-freefont-ttf
 )
 

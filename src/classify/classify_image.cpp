@@ -9,11 +9,15 @@ constexpr double blobMean = 127.5;
 
 }  // namespace
 
-ImageClass classifyImage(const cv::Mat& image, cv::dnn::Net& net) {
+cv::Mat networkOutput(const cv::Mat& image, cv::dnn::Net& net) {
     const cv::Mat blob =
         cv::dnn::blobFromImage(image, blobScale, cv::Size(), cv::Scalar(blobMean, 0, 0, 0), false, true);
     net.setInput(blob, "data");
-    const cv::Mat output = net.forward("prob");
+    return net.forward("prob");
+}
+
+ImageClass classifyImage(const cv::Mat& image, cv::dnn::Net& net) {
+    const cv::Mat output = networkOutput(image, net);
 
     cv::Point maxLocation;
     cv::minMaxLoc(output, nullptr, nullptr, nullptr, &maxLocation);
