@@ -16,8 +16,9 @@ const cv::Point paddingOffset(2, 2);  // the image border and the region padding
 }  // namespace
 
 std::vector<PreparedRegion> prepareRegions(const cv::Mat& image) {
-    cv::Mat plainImage = image.clone();
-    cv::Mat sharpened = sharpenAndBorder(plainImage);
+    cv::Mat sharpened = sharpenWithBorder(image);
+    cv::Mat plainImage;
+    cv::copyMakeBorder(image, plainImage, 1, 1, 1, 1, cv::BORDER_REPLICATE);
     TextRegions regions = findTextRegions(sharpened, plainImage);
     std::vector<PreparedRegion> prepared;
     for (size_t i = 0; i < regions.rects.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "api/recognize_image.h"
+#include "classify/network_contract.h"
 #include "readout.h"
 
 namespace {
@@ -48,6 +49,8 @@ READOUT_API bool ocrInit(const char* prototxtPath, const char* caffeModelPath) {
         const std::string description = prototxtPath ? prototxtPath : "";
         const std::string weights = caffeModelPath ? caffeModelPath : "";
         cv::dnn::Net net = cv::dnn::readNetFromCaffe(description, weights);
+        // A network that cannot classify a glyph would make every later ocrPredict fail: refuse it here.
+        if (!readout::meetsNetworkContract(net)) return false;
         ocrNet = net;
         return true;
     } catch (...) {

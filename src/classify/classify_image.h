@@ -14,6 +14,9 @@ struct ImageClass {
     float probability = 0.0f;  // the output's value in that column
 };
 
+// The network's raw output "prob" for one 24 x 24 8-bit image fed to "data".
+cv::Mat networkOutput(const cv::Mat& image, cv::dnn::Net& net);
+
 // Runs the network once on a 24 x 24 8-bit image: input "data", output "prob".
 ImageClass classifyImage(const cv::Mat& image, cv::dnn::Net& net);
 

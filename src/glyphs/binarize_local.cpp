@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "common/arithmetic.h"
@@ -14,25 +15,90 @@ namespace {
 constexpr double windowShare = 0.3;
 constexpr double deviationWeight = 0.2;
 
-// Summed-area table, widened to 64 bits so that lines of any size sum exactly.
-std::vector<int64_t> summedArea(const cv::Mat& gray) {
-    const int cols = gray.cols;
-    std::vector<int64_t> table(static_cast<size_t>(gray.rows + 1) * (cols + 1), 0);
-    for (int y = 0; y < gray.rows; ++y) {
+// Single precision holds every integer up to 2^24 exactly.
+constexpr int64_t exactFloatLimit = int64_t{1} << 24;
+constexpr double unitRoundoff = 1.0 / (int64_t{1} << 24);  // of single precision
+// Slack on top of the proven bound of the summation error, for the few roundings around it.
+constexpr double boundSlack = 1e-6;
+// One pixel's ordered sum is a chain of dependent additions; a row of them runs many chains side by side.
+constexpr int64_t spanAdvantage = 32;
+
+// The deviation as the ordered single-precision sum gives it, from that sum.
+float deviationOf(float sum, int64_t count) {
+    return static_cast<float>(std::sqrt(static_cast<double>(sum / static_cast<float>(count - 1))));
+}
+
+int thresholdOf(float deviation, int mean) {
+    return truncateToInt(static_cast<double>(deviation) * deviationWeight + mean);
+}
+
+// The sum itself: each pixel of the window in order, rows top to bottom, columns left to right.
+float orderedSquareSum(const cv::Mat& gray, int mean, int y0, int y1, int x0, int x1) {
+    float sum = 0.0f;
+    for (int y = y0; y < y1; ++y) {
         const uchar* row = gray.ptr<uchar>(y);
-        int64_t rowSum = 0;
-        for (int x = 0; x < cols; ++x) {
-            rowSum += row[x];
-            table[static_cast<size_t>(y + 1) * (cols + 1) + x + 1] = table[static_cast<size_t>(y) * (cols + 1) + x + 1] + rowSum;
+        for (int x = x0; x < x1; ++x) {
+            const int d = row[x] - mean;
+            sum += static_cast<float>(d * d);
         }
     }
-    return table;
+    return sum;
+}
+
+// The same ordered sums for the pixels first..last-1 of one row at once: the loops run across neighbouring
+// pixels, so each pixel still adds its own terms in its window order; a term outside a pixel's clipped window is
+// not added. |p - m| <= 255, so each square is exact in single precision.
+__attribute__((target_clones("avx2", "default"))) void orderedSquareSums(const cv::Mat& gray, const int* means,
+                                                                         int y0, int y1, int r, int first, int last,
+                                                                         float* sums) {
+    const int cols = gray.cols;
+    std::vector<float> meanAsFloat(means + first, means + last);
+    std::fill(sums + first, sums + last, 0.0f);
+    for (int y = y0; y < y1; ++y) {
+        const uchar* row = gray.ptr<uchar>(y);
+        for (int dx = -r; dx <= r; ++dx) {
+            const int begin = std::max(first, -dx);
+            const int end = std::min(last, cols - dx);
+            for (int x = begin; x < end; ++x) {
+                const float d = static_cast<float>(row[x + dx]) - meanAsFloat[x - first];
+                sums[x] += d * d;
+            }
+        }
+    }
 }
 
 }  // namespace
 
+SummedAreas summedAreas(const cv::Mat& gray) {
+    SummedAreas s;
+    s.stride = gray.cols + 1;
+    const size_t size = static_cast<size_t>(gray.rows + 1) * s.stride;
+    s.values.assign(size, 0);
+    s.squares.assign(size, 0);
+    for (int y = 0; y < gray.rows; ++y) {
+        const uchar* row = gray.ptr<uchar>(y);
+        int64_t rowSum = 0;
+        int64_t rowSquares = 0;
+        const size_t above = static_cast<size_t>(y) * s.stride;
+        const size_t here = above + s.stride;
+        for (int x = 0; x < gray.cols; ++x) {
+            rowSum += row[x];
+            rowSquares += row[x] * row[x];
+            s.values[here + x + 1] = s.values[above + x + 1] + rowSum;
+            s.squares[here + x + 1] = s.squares[above + x + 1] + rowSquares;
+        }
+    }
+    return s;
+}
+
 int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::max(cols, rows)); }
 
+// The threshold needs the single-precision sum of squared deviations in the window's order. The exact sum comes
+// from the summed-area tables. Up to 2^24 every partial sum is exact, so the ordered sum equals it. Above, the
+// ordered sum lies within the proven bound of recursive summation, gamma(n - 1) times the exact sum of these
+// non-negative terms; every later step is monotone, so the threshold lies between those that the two ends of that
+// range give, and a pixel at or above the higher or below the lower is decided. Only the rare pixel that lies
+// between the two is summed in order.
 cv::Mat binarizeLocal(const cv::Mat& gray) {
     const int cols = gray.cols;
     const int rows = gray.rows;
@@ -40,52 +106,66 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
     cv::Mat output(rows, cols, CV_8UC1, cv::Scalar(255));
     if (r == 0) return output;
 
-    const std::vector<int64_t> table = summedArea(gray);
-    const auto at = [&](int y, int x) { return table[static_cast<size_t>(y) * (cols + 1) + x]; };
-
-    // Each pixel's deviation is a single-precision sum in its own window order: rows top to bottom, columns left
-    // to right. The loops run over a row of pixels at once, so every pixel still adds its own terms in that order;
-    // a term outside a pixel's clipped window is simply not added.
-    std::vector<int> mean(cols);
-    std::vector<float> meanAsFloat(cols);
-    std::vector<float> sum(cols);
+    const SummedAreas areas = summedAreas(gray);
+    std::vector<int> means(cols);
+    std::vector<int> thresholds(cols);
+    std::vector<int> undecided;
+    std::vector<float> sums(cols);
     for (int y = 0; y < rows; ++y) {
         const int y0 = std::max(y - r, 0);
         const int y1 = std::min(y + r + 1, rows);
+        const uchar* input = gray.ptr<uchar>(y);
+        undecided.clear();
         for (int x = 0; x < cols; ++x) {
             const int x0 = std::max(x - r, 0);
             const int x1 = std::min(x + r + 1, cols);
             const int64_t count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
-            const int64_t windowSum = at(y0, x0) - at(y0, x1) - at(y1, x0) + at(y1, x1);
-            mean[x] = static_cast<int>(windowSum / count);
-            meanAsFloat[x] = static_cast<float>(mean[x]);
-        }
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        for (int yy = y0; yy < y1; ++yy) {
-            const uchar* source = gray.ptr<uchar>(yy);
-            for (int dx = -r; dx <= r; ++dx) {
-                const int first = std::max(0, -dx);
-                const int last = std::min(cols, cols - dx);
-                float* acc = sum.data();
-                const float* m = meanAsFloat.data();
-                for (int x = first; x < last; ++x) {
-                    // |p - m| <= 255, so its square is exact in single precision.
-                    const float d = static_cast<float>(source[x + dx]) - m[x];
-                    acc[x] += d * d;
+            const int64_t sum = areas.window(areas.values, y0, y1, x0, x1);
+            const int64_t mean = sum / count;
+            const int64_t squares = areas.window(areas.squares, y0, y1, x0, x1) - 2 * mean * sum + count * mean * mean;
+            const int m = static_cast<int>(mean);
+            means[x] = m;
+
+            const double gamma = (count - 1) * unitRoundoff;
+            if (squares <= exactFloatLimit) {
+                thresholds[x] = thresholdOf(deviationOf(static_cast<float>(squares), count), m);
+                continue;
+            }
+            if (gamma < 0.5) {
+                const double bound = gamma / (1.0 - gamma) + boundSlack;
+                const double exact = static_cast<double>(squares);
+                const int low = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 - bound)), count), m);
+                const int high = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 + bound)), count), m);
+                // The pixel is decided when it lies on one side of the whole range of possible thresholds.
+                if (input[x] >= high) {
+                    thresholds[x] = high;
+                    continue;
+                }
+                if (input[x] < low) {
+                    thresholds[x] = low;
+                    continue;
                 }
             }
+            undecided.push_back(x);
         }
-        const uchar* input = gray.ptr<uchar>(y);
+
+        if (!undecided.empty()) {
+            const int first = undecided.front();
+            const int last = undecided.back() + 1;
+            // Summing a whole span at once pays off unless the undecided pixels are few and far apart.
+            const bool acrossSpan = static_cast<int64_t>(undecided.size()) * spanAdvantage >= last - first;
+            if (acrossSpan) orderedSquareSums(gray, means.data(), y0, y1, r, first, last, sums.data());
+            for (int x : undecided) {
+                const int x0 = std::max(x - r, 0);
+                const int x1 = std::min(x + r + 1, cols);
+                const int64_t count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
+                const float sum = acrossSpan ? sums[x] : orderedSquareSum(gray, means[x], y0, y1, x0, x1);
+                thresholds[x] = thresholdOf(deviationOf(sum, count), means[x]);
+            }
+        }
+
         uchar* out = output.ptr<uchar>(y);
-        for (int x = 0; x < cols; ++x) {
-            const int x0 = std::max(x - r, 0);
-            const int x1 = std::min(x + r + 1, cols);
-            const int64_t count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
-            const float deviation =
-                static_cast<float>(std::sqrt(static_cast<double>(sum[x] / static_cast<float>(count - 1))));
-            const int threshold = truncateToInt(static_cast<double>(deviation) * deviationWeight + mean[x]);
-            out[x] = input[x] >= threshold ? 255 : 0;
-        }
+        for (int x = 0; x < cols; ++x) out[x] = input[x] >= thresholds[x] ? 255 : 0;
     }
     return output;
 }

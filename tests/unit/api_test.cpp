@@ -114,3 +114,76 @@ TEST(Predict, WritesNothingIntoANullOrEmptyBuffer) {
 
 }  // namespace
 }  // namespace readout::testing
+
+namespace readout::testing {
+namespace {
+
+caffe::Network linearOver(int side, int classes) {
+    const int inputs = side * side;
+    caffe::Network network;
+    network.name = "linear";
+    network.layers = {caffe::inputLayer("data", {1, 1, side, side}),
+                      caffe::innerProductLayer("fc", "data", "fc", classes,
+                                               {{classes, inputs}, std::vector<float>(classes * inputs, 0.0f)},
+                                               {{classes}, std::vector<float>(classes, 0.0f)}),
+                      caffe::softmaxLayer("prob", "fc", "prob")};
+    return network;
+}
+
+// A 1x1 convolution keeps the output four-dimensional: 1 x classes x 24 x 24.
+caffe::Network fourDimensionalOutput() {
+    caffe::Network network;
+    network.name = "conv";
+    network.layers = {caffe::inputLayer("data", {1, 1, 24, 24}),
+                      caffe::convolutionLayer("conv", "data", "conv", 12, 1, 1, 0,
+                                              {{12, 1, 1, 1}, std::vector<float>(12, 1.0f)},
+                                              {{12}, std::vector<float>(12, 0.0f)}),
+                      caffe::softmaxLayer("prob", "conv", "prob")};
+    return network;
+}
+
+TEST(Init, RefusesNetworksThatCannotClassifyGlyphsAndKeepsTheEarlierOne) {
+    const cv::Mat image = cv::Mat(40, 60, CV_8UC1, cv::Scalar(200));
+    const struct {
+        const char* what;
+        caffe::Network network;
+    } cases[] = {
+        {"input of 28 x 28", linearOver(28, 12)},
+        {"ten classes", linearOver(24, 10)},
+        {"four-dimensional output", fourDimensionalOutput()},
+    };
+    for (const auto& c : cases) {
+        loadConstant(7);
+        const NetworkFiles files = writeTemporaryNetwork(c.network, "bad");
+        EXPECT_FALSE(ocrInit(files.prototxt.c_str(), files.weights.c_str())) << c.what;
+        std::string text;
+        EXPECT_EQ(predict(encode(image), text), READOUT_OK) << c.what << ": the earlier network must stay";
+    }
+    // Eleven classes is enough.
+    const NetworkFiles eleven = writeTemporaryNetwork(linearOver(24, 11), "eleven");
+    EXPECT_TRUE(ocrInit(eleven.prototxt.c_str(), eleven.weights.c_str()));
+}
+
+TEST(Init, RefusesEmptyAndTruncatedFiles) {
+    loadConstant(7);
+    const NetworkFiles good = writeTemporaryNetwork(constantNetwork(7), "good");
+    const std::string folder = temporaryFolder();
+    const std::string empty = folder + "/empty";
+    std::fclose(std::fopen(empty.c_str(), "w"));
+    const std::string truncated = folder + "/truncated.caffemodel";
+    {
+        const std::string weights = caffe::encodeWeights(constantNetwork(7));
+        FILE* f = std::fopen(truncated.c_str(), "wb");
+        std::fwrite(weights.data(), 1, weights.size() / 2, f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(ocrInit(empty.c_str(), good.weights.c_str()));
+    EXPECT_FALSE(ocrInit(good.prototxt.c_str(), empty.c_str()));
+    EXPECT_FALSE(ocrInit(good.prototxt.c_str(), truncated.c_str()));
+    EXPECT_FALSE(ocrInit(good.weights.c_str(), good.prototxt.c_str())) << "the files swapped";
+    std::string text;
+    EXPECT_EQ(predict(encode(cv::Mat(8, 8, CV_8UC1, cv::Scalar(3))), text), READOUT_OK);
+}
+
+}  // namespace
+}  // namespace readout::testing

@@ -1,0 +1,54 @@
+"""Reader: reads the number shown in an image with one network."""
+
+from typing import Optional
+
+from ._library import process_library
+from .errors import OK, TRUNCATED, error_for_code
+from .image_input import ImageInput, image_bytes
+from .network_files import PathLike, find_network
+
+# Room for any usual answer in one call; a longer one grows the buffer and reads again, so none is ever cut.
+FIRST_CAPACITY = 256
+
+
+class Reader:
+    """Reads the number shown on a display, meter, scale or label in a photograph.
+
+    Reader(model_dir) loads the network in model_dir (a folder holding one .prototxt and one .caffemodel), or the
+    default network when model_dir is None, once; read() then reads one image per call.
+
+    Threads: libreadout keeps one network per process and its calls must not overlap, so every call into the
+    library, from any Reader in the process, holds one process-wide lock. Readers may be shared between threads
+    and used from several at once; their reads run one at a time. Readers with different networks may coexist:
+    a read whose network is not the one in the library loads it again first, which costs a network load. For
+    reads in parallel use several processes (see readout.dask).
+    """
+
+    def __init__(self, model_dir: Optional[PathLike] = None):
+        self.network = find_network(model_dir)
+        self._library = process_library()
+        with self._library.lock:
+            self._library.load_network(self.network)
+
+    def read(self, data_or_path: ImageInput) -> str:
+        """The number in an encoded image (bytes, or the path of an image file in any format OpenCV decodes):
+        the digits 0-9 and at most one ".", or "" when the image shows no number.
+
+        Raises NotAnImageError, NoNetworkError or RecognitionFailedError (all ReadoutError) when the library
+        cannot read the image, and OSError when the file cannot be read.
+        """
+        image, source = image_bytes(data_or_path)
+        with self._library.lock:
+            if self._library.loaded_network != self.network:
+                self._library.load_network(self.network)
+            return self._whole_answer(image, source)
+
+    def _whole_answer(self, image: bytes, source: str) -> str:
+        capacity = FIRST_CAPACITY
+        code, text = self._library.predict(image, capacity)
+        while code == TRUNCATED:
+            capacity *= 2
+            code, text = self._library.predict(image, capacity)
+        if code != OK:
+            raise error_for_code(code, source)
+        return text

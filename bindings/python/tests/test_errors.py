@@ -1,0 +1,173 @@
+"""Every way a reading or a network load can fail, each as its own clear exception."""
+
+import ctypes.util
+import shutil
+
+import pytest
+
+import readout._library
+import readout.network_files
+from readout import (
+    LibraryNotFoundError,
+    NetworkLoadError,
+    NoNetworkError,
+    NotAnImageError,
+    Reader,
+    ReadoutError,
+    RecognitionFailedError,
+)
+from readout._library import find_library
+from readout.errors import error_for_code
+from readout.image_input import MAX_IMAGE_BYTES
+
+# A network with no layers: it cannot classify a glyph, so the library refuses it.
+LAYERLESS_NETWORK = 'name: "layerless"\ninput: "data"\ninput_dim: 1\ninput_dim: 1\ninput_dim: 24\ninput_dim: 24\n'
+# A network that reads but cannot run on a glyph: its reshape does not fit the 24 x 24 input.
+UNRUNNABLE_NETWORK = LAYERLESS_NETWORK + (
+    'layer { name: "r" type: "Reshape" bottom: "data" top: "prob" reshape_param { shape { dim: 7 dim: 5 } } }\n'
+)
+
+
+def network_folder(tmp_path, description: str, weights: bytes = b""):
+    tmp_path.joinpath("net.prototxt").write_text(description)
+    tmp_path.joinpath("net.caffemodel").write_bytes(weights)
+    return tmp_path
+
+
+@pytest.mark.parametrize(
+    "code, kind",
+    [(-1, NoNetworkError), (-2, NotAnImageError), (-4, RecognitionFailedError), (-3, ReadoutError), (7, ReadoutError)],
+)
+def test_each_failing_code_becomes_its_exception(code, kind):
+    error = error_for_code(code, "meter.png")
+    assert type(error) is kind
+    assert str(error).startswith("meter.png: ")
+
+
+def test_not_an_image_is_also_a_value_error():
+    assert isinstance(error_for_code(-2, "x"), ValueError)
+
+
+@pytest.mark.parametrize(
+    "data",
+    [b"", b"hello\n", b"\x89PNG\r\n\x1a\n", "truncated png"],
+    ids=["empty", "text", "png signature only", "truncated png"],
+)
+def test_bytes_that_are_no_image(sevens, scene, data):
+    if data == "truncated png":
+        data = scene(3).read_bytes()[:60]
+    with pytest.raises(NotAnImageError, match="image data: the data is not an image"):
+        sevens.read(data)
+
+
+def test_a_file_that_is_no_image_is_named_in_the_message(sevens, tmp_path):
+    path = tmp_path / "notes.png"
+    path.write_text("not a picture")
+    with pytest.raises(NotAnImageError, match="notes.png"):
+        sevens.read(path)
+
+
+def test_a_missing_file_raises_file_not_found(sevens, tmp_path):
+    with pytest.raises(FileNotFoundError):
+        sevens.read(tmp_path / "absent.png")
+
+
+def test_an_image_larger_than_the_library_counts_is_refused_unread(sevens, tmp_path):
+    huge = tmp_path / "huge.png"
+    with open(huge, "wb") as sparse:
+        sparse.truncate(MAX_IMAGE_BYTES + 1)
+    with pytest.raises(NotAnImageError, match="more than the library reads"):
+        sevens.read(huge)
+
+
+@pytest.mark.parametrize("wrong", [None, 42, ["meter.png"]])
+def test_input_of_another_type_is_a_type_error(sevens, wrong):
+    with pytest.raises(TypeError):
+        sevens.read(wrong)
+
+
+@pytest.mark.parametrize("description", [LAYERLESS_NETWORK, UNRUNNABLE_NETWORK], ids=["layerless", "unrunnable"])
+def test_a_network_that_cannot_classify_is_refused_and_the_loaded_one_stays(sevens, scene, tmp_path, description):
+    with pytest.raises(NetworkLoadError, match="could not load"):
+        Reader(network_folder(tmp_path, description))
+    assert sevens.read(scene(2)) == "77"
+
+
+@pytest.mark.parametrize(
+    "code, kind",
+    [(-1, NoNetworkError), (-2, NotAnImageError), (-4, RecognitionFailedError), (-9, ReadoutError)],
+)
+def test_each_failing_code_becomes_its_own_exception(code, kind):
+    error = error_for_code(code, "meter.png")
+    assert type(error) is kind
+    assert str(error).startswith("meter.png: ")
+
+
+@pytest.mark.parametrize(
+    "files, message",
+    [
+        ({}, "holds no .prototxt"),
+        ({"net.prototxt": "x"}, "holds no .caffemodel"),
+        ({"a.prototxt": "x", "b.prototxt": "x", "n.caffemodel": ""}, "holds 2 .prototxt"),
+        ({"net.prototxt": "layer { this is not", "net.caffemodel": ""}, "could not load"),
+    ],
+    ids=["empty folder", "no weights", "two descriptions", "junk description"],
+)
+def test_a_folder_without_a_loadable_network(tmp_path, files, message):
+    for name, text in files.items():
+        tmp_path.joinpath(name).write_text(text)
+    with pytest.raises(NetworkLoadError, match=message):
+        Reader(tmp_path)
+
+
+def test_a_model_dir_that_is_no_folder(tmp_path):
+    with pytest.raises(NetworkLoadError, match="is not a folder"):
+        Reader(tmp_path / "absent")
+
+
+def test_a_failed_load_leaves_the_loaded_network_in_use(sevens, scene, tmp_path):
+    loaded = sevens._library.loaded_network
+    with pytest.raises(NetworkLoadError):
+        Reader(network_folder(tmp_path, "layer { this is not"))
+    assert sevens._library.loaded_network == loaded
+    assert sevens.read(scene(2)) == "77"
+
+
+def test_the_default_network_is_the_first_folder_that_holds_one(network_dir, scene, tmp_path, monkeypatch):
+    empty = tmp_path / "empty"
+    empty.mkdir()
+    monkeypatch.setattr(readout.network_files, "default_model_dirs", lambda: [tmp_path / "absent", empty])
+    with pytest.raises(NetworkLoadError, match="no default network found"):
+        Reader()
+    shutil.copytree(network_dir(3), tmp_path / "threes")
+    monkeypatch.setattr(
+        readout.network_files, "default_model_dirs", lambda: [empty, tmp_path / "threes", network_dir(7)]
+    )
+    assert Reader().read(scene(2)) == "33"
+
+
+def test_the_library_is_looked_for_in_the_environment_then_beside_the_package_then_installed(monkeypatch, tmp_path):
+    package = tmp_path / "readout"
+    package.mkdir()
+    monkeypatch.setattr(readout._library, "_PACKAGE", package)
+    monkeypatch.setattr(ctypes.util, "find_library", lambda name: f"/usr/lib/lib{name}.so.0")
+    named = tmp_path / "named.so"
+    named.write_bytes(b"")
+    beside = package / "libreadout.so"
+    beside.write_bytes(b"")
+
+    monkeypatch.setenv("READOUT_LIBRARY", str(named))
+    assert find_library() == str(named)
+    monkeypatch.delenv("READOUT_LIBRARY")
+    assert find_library() == str(beside)
+    beside.unlink()
+    assert find_library() == "/usr/lib/libreadout.so.0"
+    monkeypatch.setattr(ctypes.util, "find_library", lambda name: None)
+    with pytest.raises(LibraryNotFoundError, match="READOUT_LIBRARY"):
+        find_library()
+
+
+def test_a_library_path_in_the_environment_that_names_no_file(monkeypatch, tmp_path):
+    monkeypatch.setenv("READOUT_LIBRARY", str(tmp_path / "absent.so"))
+    with pytest.raises(LibraryNotFoundError, match="absent.so"):
+        find_library()

@@ -1,0 +1,52 @@
+// Writes the fixtures that tests outside C++ need: fixture networks and rendered scenes.
+//
+//   readout_fixture_writer network DIR DIGIT    DIR/constant.prototxt and .caffemodel: every input reads DIGIT
+//   readout_fixture_writer scene FILE BLOCKS    a panel with BLOCKS (>= 1) dark blocks, encoded by FILE's extension
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "support/fixture_networks.h"
+#include "support/scenes.h"
+
+namespace {
+
+int usage() {
+    std::fputs("usage: readout_fixture_writer network DIR DIGIT | scene FILE BLOCKS\n", stderr);
+    return 2;
+}
+
+int writeNetwork(const std::string& folder, int digit) {
+    std::filesystem::create_directories(folder);
+    readout::caffe::writeNetwork(readout::testing::constantNetwork(digit), folder + "/constant.prototxt",
+                                 folder + "/constant.caffemodel");
+    return 0;
+}
+
+int writeScene(const std::string& file, int blocks) {
+    if (blocks < 1) return usage();
+    if (!cv::imwrite(file, readout::testing::panelScene(blocks))) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) return usage();
+    try {
+        const std::string what = argv[1];
+        const int number = std::stoi(argv[3]);
+        if (what == "network") return writeNetwork(argv[2], number);
+        if (what == "scene") return writeScene(argv[2], number);
+        return usage();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "readout_fixture_writer: %s\n", error.what());
+        return 1;
+    }
+}
