@@ -17,9 +17,9 @@ constexpr double pi = 3.14159265358979323846;
 
 }  // namespace
 
-void lightUnevenly(cv::Mat& canvas, RandomSource& random) {
-    const double slopeX = random.uniform(-maxLightSlope, maxLightSlope);
-    const double slopeY = random.uniform(-maxLightSlope, maxLightSlope);
+void lightUnevenly(cv::Mat& canvas, RandomSource& random, double severity) {
+    const double slopeX = random.uniform(-maxLightSlope, maxLightSlope) * severity;
+    const double slopeY = random.uniform(-maxLightSlope, maxLightSlope) * severity;
     const double gain = random.uniform(0.75, 1.15);
     cv::Mat light(canvas.size(), CV_32F);
     for (int y = 0; y < canvas.rows; ++y) {
@@ -31,7 +31,7 @@ void lightUnevenly(cv::Mat& canvas, RandomSource& random) {
         }
     }
     cv::multiply(canvas, light, canvas);
-    if (random.chance(glareChance)) {
+    if (random.chance(glareChance * severity)) {
         const cv::Point2d centre(random.uniform(0, canvas.cols), random.uniform(0, canvas.rows));
         const double radius = random.uniform(0.05, 0.5) * std::max(canvas.cols, canvas.rows);
         const double strength = random.uniform(30.0, 160.0);
@@ -65,18 +65,18 @@ void tiltAndTurn(cv::Mat& canvas, std::vector<cv::Point2f>& points, RandomSource
     if (!points.empty()) cv::perspectiveTransform(points, points, transform);
 }
 
-cv::Mat photograph(const cv::Mat& canvas, double factor, RandomSource& random) {
+cv::Mat photograph(const cv::Mat& canvas, double factor, RandomSource& random, double severity) {
     cv::Mat scaled;
-    const double lensBlur = random.uniform(0.0, 1.2) / factor;
+    const double lensBlur = random.uniform(0.0, 1.2) * severity / factor;
     if (lensBlur > 0.3) {
         cv::GaussianBlur(canvas, scaled, cv::Size(0, 0), lensBlur);
     } else {
         scaled = canvas.clone();
     }
     cv::resize(scaled, scaled, cv::Size(), factor, factor, factor < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
-    if (random.chance(0.3)) cv::GaussianBlur(scaled, scaled, cv::Size(0, 0), random.uniform(0.4, 1.1));
+    if (random.chance(0.3 * severity)) cv::GaussianBlur(scaled, scaled, cv::Size(0, 0), random.uniform(0.4, 1.1));
 
-    const double noise = random.chance(0.7) ? random.uniform(0.0, 9.0) : 0.0;
+    const double noise = random.chance(0.7) ? random.uniform(0.0, 9.0) * severity : 0.0;
     if (noise > 0.0) {
         cv::Mat grain(scaled.size(), CV_32F);
         cv::RNG rng(random.engine());
@@ -85,7 +85,7 @@ cv::Mat photograph(const cv::Mat& canvas, double factor, RandomSource& random) {
     }
     cv::Mat image;
     scaled.convertTo(image, CV_8U);
-    if (random.chance(jpegChance)) {
+    if (random.chance(jpegChance * severity)) {
         std::vector<unsigned char> bytes;
         cv::imencode(".jpg", image, bytes, {cv::IMWRITE_JPEG_QUALITY, random.integer(25, 95)});
         image = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);

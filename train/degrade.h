@@ -9,7 +9,8 @@
 namespace readout::train {
 
 // Light falling unevenly and glare on a 32-bit float grey canvas, in place.
-void lightUnevenly(cv::Mat& canvas, RandomSource& random);
+// severity scales every effect: 1 for ordinary scenes, less for clean ones.
+void lightUnevenly(cv::Mat& canvas, RandomSource& random, double severity);
 
 // A small random perspective and rotation of the canvas (in place); points are moved with it.
 void tiltAndTurn(cv::Mat& canvas, std::vector<cv::Point2f>& points, RandomSource& random, double maxDegrees,
@@ -17,6 +18,6 @@ void tiltAndTurn(cv::Mat& canvas, std::vector<cv::Point2f>& points, RandomSource
 
 // The canvas scaled by factor as a camera would see it (blur, then resampling), noise added and stored as 8-bit,
 // sometimes through JPEG.
-cv::Mat photograph(const cv::Mat& canvas, double factor, RandomSource& random);
+cv::Mat photograph(const cv::Mat& canvas, double factor, RandomSource& random, double severity);
 
 }  // namespace readout::train

@@ -4,26 +4,23 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "api/recognize_image.h"
 #include "glyphs/binarize_local.h"
 #include "glyphs/glyph_boxes.h"
 #include "glyphs/segment_glyphs.h"
 #include "label_overlap.h"
 #include "lines/line_grouping.h"
 #include "lines/score_candidates.h"
-#include "recognize/consolidate_boxes.h"
-#include "recognize/extract_components.h"
-#include "regions/find_text_regions.h"
+#include "prepared_region.h"
 
 namespace readout::train {
 
 namespace {
 
-// Padded region coordinates plus this give scene coordinates: the image border and the region padding.
-const cv::Point paddingOffset(2, 2);
 // Recognition reads lines largest first and stops at the first with characters; beyond a few the lines are
 // rarely reached and cost the most (long lines binarise slowly).
 constexpr size_t maxLinesPerRegion = 6;
+// Binarising a line costs about its area times its length; the longest lines are clutter, and skipped.
+constexpr int maxLineWidth = 640;
 
 struct Harvest {
     const Scene& scene;
@@ -94,27 +91,16 @@ void harvestLine(Harvest& h, const cv::Rect& line, cv::Mat& plain, cv::Point off
 
 std::vector<Sample> harvestScene(const Scene& scene, int sceneIndex, cv::dnn::Net& net, bool acceptByLabel) {
     Harvest h{scene, sceneIndex, {}};
-    cv::Mat image = scene.image.clone();
-    cv::Mat sharpened = sharpenWithBorder(image);
-    cv::copyMakeBorder(image, image, 1, 1, 1, 1, cv::BORDER_REPLICATE);
-    TextRegions regions = findTextRegions(sharpened, image);
-    for (size_t i = 0; i < regions.rects.size(); ++i) {
-        cv::Mat& sharp = regions.sharpened[i];
-        cv::Mat& plain = regions.plain[i];
-        // As the region recogniser pads: a view takes its border from the pixels around it.
-        cv::copyMakeBorder(sharp, sharp, 1, 1, 1, 1, cv::BORDER_REPLICATE, cv::Scalar(0));
-        cv::copyMakeBorder(plain, plain, 1, 1, 1, 1, cv::BORDER_REPLICATE, cv::Scalar(0));
-        const cv::Point offset = regions.rects[i].tl() - paddingOffset;
-
-        const std::vector<ContourBox> boxes =
-            consolidateBoxes(extractComponents(sharp, cv::RETR_LIST), sharp.cols, sharp.rows);
-        std::vector<CandidateBox> candidates = selectCandidates(boxes);
-        std::vector<CandidateBox> accepted = harvestCandidates(h, candidates, plain, offset, acceptByLabel);
-        if (!acceptByLabel) accepted = scoreCandidates(candidates, plain, net);
-        std::vector<CandidateBox> lineBoxes = collectLineBoxes(boxes, accepted);
+    for (PreparedRegion& region : prepareRegions(scene.image)) {
+        std::vector<CandidateBox> candidates = selectCandidates(region.boxes);
+        std::vector<CandidateBox> accepted = harvestCandidates(h, candidates, region.plain, region.offset, acceptByLabel);
+        if (!acceptByLabel) accepted = scoreCandidates(candidates, region.plain, net);
+        std::vector<CandidateBox> lineBoxes = collectLineBoxes(region.boxes, accepted);
         std::vector<cv::Rect> lines = takeLinesLargestFirst(lineBoxes);
         if (lines.size() > maxLinesPerRegion) lines.resize(maxLinesPerRegion);
-        for (const cv::Rect& line : lines) harvestLine(h, line, plain, offset, net);
+        for (const cv::Rect& line : lines) {
+            if (line.width <= maxLineWidth) harvestLine(h, line, region.plain, region.offset, net);
+        }
     }
     return std::move(h.samples);
 }

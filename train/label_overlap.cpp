@@ -14,6 +14,7 @@ constexpr double wholeCoverage = 0.8;         // a character this much inside is
 constexpr double fragmentCoverage = 0.55;     // less than this is a fragment
 constexpr double doubtfulExcess = 0.3;        // room beyond the character, in its heights
 constexpr double foreignExcess = 0.65;        // so much room holds something else
+constexpr double halfCoverage = 0.5;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -66,6 +67,21 @@ int labelForBox(const cv::Rect& box, const std::vector<SceneChar>& chars) {
     }
     if (point) return labelPoint(box, *point, touched);
     return noCharacterClass;
+}
+
+int mostCoveredClass(const cv::Rect& box, const std::vector<SceneChar>& chars) {
+    const SceneChar* best = nullptr;
+    double bestCoverage = halfCoverage;
+    for (const SceneChar& c : chars) {
+        const double held = coverage(box, c.box);
+        if (held >= bestCoverage) {
+            bestCoverage = held;
+            best = &c;
+        }
+    }
+    if (!best) return noCharacterClass;
+    if (best->symbol == '.') return pointClass;
+    return isDigit(best->symbol) ? best->symbol - '0' : noCharacterClass;
 }
 
 }  // namespace readout::train

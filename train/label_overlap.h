@@ -13,4 +13,8 @@ namespace readout::train {
 // letters, symbols, fragments, pairs and clutter, and unlabelled when the overlap is too close to call.
 int labelForBox(const cv::Rect& box, const std::vector<SceneChar>& chars);
 
+// The class of the character a box holds most of (at least half of it), or "no character": a best guess where
+// labelForBox leaves a box unlabelled.
+int mostCoveredClass(const cv::Rect& box, const std::vector<SceneChar>& chars);
+
 }  // namespace readout::train

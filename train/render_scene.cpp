@@ -20,9 +20,14 @@ constexpr double leadingZeroChance = 0.25;
 constexpr double unitChance = 0.35;
 constexpr double ghostChance = 0.55;
 constexpr double dimChance = 0.35;
-constexpr int maxSceneSide = 900;  // final pixels; larger scenes are scaled down
+constexpr int maxSceneSide = 900;
+constexpr double cleanSeverity = 0.3;   // of the light, blur, noise and JPEG of ordinary scenes
+constexpr double cleanContrast = 90.0;  // grey levels between digits and window at least
+constexpr double minDigitPixels = 12.0;  // digit heights in the final image
+constexpr double cleanMinDigitPixels = 24.0;
+constexpr double maxDigitPixels = 70.0;  // final pixels; larger scenes are scaled down
 
-const std::vector<std::string> unitsAfter = {"kWh", "LITRES", "L", "V", "mA", "kg", "m3", "PSI", "Hz", "GAL",
+const std::vector<std::string> unitsAfter = {"kWh", "LITRES", "L", "V", "mA", "kg", "PSI", "Hz", "GAL",
                                              "km/h", "%"};
 const std::vector<std::string> panelLabels = {"TOTAL", "SALE", "PRICE", "LITRES", "kWh", "VOLUME", "AMOUNT",
                                               "METER", "DC V", "AUTO", "HOLD", "GALLONS", "PUMP", "UNIT PRICE",
@@ -87,14 +92,15 @@ Look randomLook(RandomSource& random) {
     s.height = h;
     s.width = h * random.uniform(0.42, 0.62);
     s.thickness = h * random.uniform(0.07, 0.18);
-    s.gap = random.chance(0.7) ? s.thickness * random.uniform(0.05, 0.4) : 0.0;
+    s.gap = random.chance(0.45) ? s.thickness * random.uniform(0.05, 0.3) : 0.0;
     s.slant = random.chance(0.5) ? random.uniform(0.03, 0.14) : 0.0;
     s.bevelled = random.chance(0.7);
     s.sixHasTop = random.chance(0.8);
     s.sevenHasSide = random.chance(0.25);
     s.nineHasBottom = random.chance(0.8);
-    look.spacing = look.style == DigitStyle::printedFont ? h * random.uniform(-0.02, 0.15)
-                                                          : h * random.uniform(0.1, 0.4);
+    // Printed digits touch now and then; most labels keep them apart.
+    const double printedSpacing = random.chance(0.85) ? random.uniform(0.04, 0.2) : random.uniform(-0.02, 0.04);
+    look.spacing = h * (look.style == DigitStyle::printedFont ? printedSpacing : random.uniform(0.1, 0.4));
 
     const bool darkOnLight = random.chance(0.6);
     const double contrast = random.chance(dimChance) ? random.uniform(22.0, 70.0) : random.uniform(70.0, 230.0);
@@ -131,6 +137,8 @@ double drawNumber(Drawing& d, const std::string& number, const Look& look, cv::P
     const int pointShape = random.integer(0, 2);
     const double pointSize = std::max(2.0, look.segments.thickness * random.uniform(0.8, 1.3));
     const bool pointInGap = random.chance(0.75);
+    // Most displays leave the point room of its own; some let it touch the next digit.
+    const double pointRoom = random.chance(0.85) ? pointSize + random.uniform(0.12, 0.25) * h : 0.0;
     double x = origin.x;
     const int fontHeight = cvRound(h * (look.style == DigitStyle::printedFont ? random.uniform(1.3, 1.45) : 1.0));
     const cv::Point baselineShift(0, cvRound(h));
@@ -143,10 +151,11 @@ double drawNumber(Drawing& d, const std::string& number, const Look& look, cv::P
                 continue;
             }
             const double gapStart = x - look.spacing;
-            const double px = pointInGap ? gapStart + std::max(0.0, (look.spacing - pointSize) * random.uniform(0.2, 0.8))
+            const double gap = std::max(look.spacing, pointRoom);
+            const double px = pointInGap ? gapStart + std::max(0.0, (gap - pointSize) * random.uniform(0.35, 0.65))
                                          : x + look.spacing * 0.3;
             addChar(d, drawPoint(d.lit, cv::Point2f(static_cast<float>(px), origin.y + static_cast<float>(h)), pointSize, pointShape), '.');
-            if (!pointInGap) x = px + pointSize * 1.4 + look.spacing;
+            x = pointInGap ? gapStart + gap : px + pointSize * 1.4 + look.spacing;
             continue;
         }
         const int digit = c - '0';
@@ -294,10 +303,14 @@ double differentLevel(double from, double minDifference, RandomSource& random) {
 
 }  // namespace
 
-Scene renderScene(uint64_t seed, Framing framing) {
+Scene renderScene(uint64_t seed, Framing framing, bool clean) {
     RandomSource random(seed);
     const std::string number = randomNumber(random);
-    const Look look = randomLook(random);
+    Look look = randomLook(random);
+    const double severity = clean ? cleanSeverity : 1.0;
+    if (clean && std::abs(look.ink - look.window) < cleanContrast) {
+        look.ink = look.ink < look.window ? std::max(0.0, look.window - cleanContrast) : std::min(255.0, look.window + cleanContrast);
+    }
     const double h = look.digitHeight;
     if (framing == Framing::any) framing = pickFraming(random);
 
@@ -362,7 +375,7 @@ Scene renderScene(uint64_t seed, Framing framing) {
         symbols.push_back(d.symbols[i]);
     }
 
-    lightUnevenly(canvas, random);
+    lightUnevenly(canvas, random, severity);
     tiltAndTurn(canvas, points, random, random.chance(0.6) ? 4.0 : 1.0, random.chance(0.5) ? 0.03 : 0.01);
 
     if (framing == Framing::tight) {
@@ -378,10 +391,10 @@ Scene renderScene(uint64_t seed, Framing framing) {
         for (cv::Point2f& p : points) p -= cv::Point2f(crop.tl());
     }
 
-    const double digitPixels = std::exp(random.uniform(std::log(12.0), std::log(70.0)));
+    const double digitPixels = std::exp(random.uniform(std::log(clean ? cleanMinDigitPixels : minDigitPixels), std::log(maxDigitPixels)));
     const double factor = std::min(digitPixels / h, maxSceneSide / static_cast<double>(std::max(canvas.cols, canvas.rows)));
     Scene scene;
-    scene.image = photograph(canvas, factor, random);
+    scene.image = photograph(canvas, factor, random, severity);
     scene.chars = boxesOf(points, symbols, factor, scene.image.size());
     scene.reading = number;
     scene.kind = std::string(styleName(look.style)) + (look.ink < look.window ? "-dark" : "-light") + "-" +

@@ -11,7 +11,8 @@
 namespace readout::train {
 
 Scene streamScene(uint64_t seed, SceneStream stream, int index) {
-    return renderScene(mixSeed(seed, static_cast<uint64_t>(stream), static_cast<uint64_t>(index)));
+    return renderScene(mixSeed(seed, static_cast<uint64_t>(stream), static_cast<uint64_t>(index)), Framing::any,
+                       stream == SceneStream::examples);
 }
 
 void forEachIndex(int first, int count, int threads, const std::function<void(int index, int worker)>& work) {

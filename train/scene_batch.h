@@ -11,7 +11,7 @@ namespace readout::train {
 // Scene streams: the same seed renders different scenes for training and for held-out evaluation.
 enum class SceneStream : uint64_t { training = 1, heldOut = 2, examples = 3 };
 
-// Renders scene i of a stream.
+// Renders scene i of a stream; the examples are clean scenes.
 Scene streamScene(uint64_t seed, SceneStream stream, int index);
 
 // Runs work(index, worker) for indices first..first+count-1 on the given number of threads; worker is the

@@ -16,6 +16,7 @@ namespace readout::train {
 namespace {
 
 constexpr int examplesSearched = 10000;
+constexpr int examplesPerLook = 2;
 
 struct ExampleLook {
     std::string name;
@@ -24,9 +25,12 @@ struct ExampleLook {
 };
 
 const std::vector<ExampleLook> exampleLooks = {
-    {"seven-segment-display", "segments-", "-tight"},
+    {"seven-segment-display", "segments-dark", "-tight"},
     {"printed-label", "printed-dark", "-panel"},
     {"dark-lcd-cluttered-scene", "segments-light", "-scene"},
+    {"led-display", "segments-light", "-tight"},
+    {"segment-font-panel", "segmentfont-", "-panel"},
+    {"printed-cluttered-scene", "printed-", "-scene"},
 };
 
 bool endsWith(const std::string& s, const std::string& suffix) {
@@ -65,14 +69,12 @@ void writeExamples(const std::string& folder, uint64_t seed) {
     std::ofstream table = openTable(std::filesystem::path(folder) / "expected.tsv", "path\texpected\tmode");
     int index = 0;
     for (const ExampleLook& look : exampleLooks) {
-        for (; index < examplesSearched; ++index) {
+        for (int found = 0; found < examplesPerLook && index < examplesSearched; ++index) {
             const Scene scene = streamScene(seed, SceneStream::examples, index);
             if (scene.kind.rfind(look.kindPrefix, 0) != 0 || !endsWith(scene.kind, look.kindSuffix)) continue;
-            const std::string name = look.name + ".png";
+            const std::string name = look.name + "-" + std::to_string(++found) + ".png";
             writeImage(std::filesystem::path(folder) / name, scene.image);
             table << name << "\t" << scene.reading << "\texact\n";
-            ++index;
-            break;
         }
     }
 }

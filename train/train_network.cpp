@@ -16,6 +16,7 @@ constexpr int poolSize = 2;
 constexpr int flatSize = conv2Channels * 4 * 4;
 constexpr int hiddenSize = 96;
 constexpr double weightDecay = 1e-4;
+constexpr int64_t evaluationChunk = 4096;
 
 struct GlyphNetImpl : torch::nn::Module {
     GlyphNetImpl()
@@ -81,11 +82,18 @@ caffe::Network exportNetwork(GlyphNet& net) {
     return n;
 }
 
+// In chunks: the activations of a whole validation set at once take gigabytes.
 double accuracy(GlyphNet& net, const torch::Tensor& inputs, const torch::Tensor& labels) {
-    if (inputs.size(0) == 0) return 0.0;
+    const int64_t count = inputs.size(0);
+    if (count == 0) return 0.0;
     torch::NoGradGuard noGrad;
-    const torch::Tensor predicted = net->forward(inputs).argmax(1);
-    return predicted.eq(labels).to(torch::kFloat64).mean().item<double>();
+    int64_t right = 0;
+    for (int64_t start = 0; start < count; start += evaluationChunk) {
+        const int64_t end = std::min(count, start + evaluationChunk);
+        const torch::Tensor predicted = net->forward(inputs.slice(0, start, end)).argmax(1);
+        right += predicted.eq(labels.slice(0, start, end)).sum().item<int64_t>();
+    }
+    return static_cast<double>(right) / count;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "caffe/caffe_writer.h"
 #include "export_check.h"
 #include "harvest.h"
+#include "rejecting_network.h"
 #include "report.h"
 #include "scene_batch.h"
 
@@ -14,24 +15,9 @@ namespace readout::train {
 namespace {
 
 constexpr int validationEvery = 10;          // scenes i with i % 10 == 9 are held out for validation
-constexpr double noCharacterShare = 0.45;    // at most this share of the training images are "no character"
+constexpr double noCharacterShare = 0.6;    // at most this share of the training images are "no character"
 constexpr size_t checkInputCount = 256;
 constexpr double exportTolerance = 1e-5;
-constexpr float rejectLogit = 20.0f;
-
-// Reads every input as "no character": split votes of the first harvest then keep the first cut.
-caffe::Network rejectingNetwork() {
-    caffe::Network n;
-    n.name = "reject";
-    n.layers.push_back(caffe::inputLayer("data", {1, 1, imageSide, imageSide}));
-    std::vector<float> bias(classCount, 0.0f);
-    bias[noCharacterClass] = rejectLogit;
-    n.layers.push_back(caffe::innerProductLayer("fc", "data", "fc", classCount,
-                                                {{classCount, imagePixels}, std::vector<float>(classCount * imagePixels, 0.0f)},
-                                                {{classCount}, bias}));
-    n.layers.push_back(caffe::softmaxLayer("prob", "fc", "prob"));
-    return n;
-}
 
 std::vector<Sample> harvestRound(int round, const TrainerOptions& options, const caffe::Network* network) {
     const int first = round * options.scenes;
@@ -96,7 +82,9 @@ bool runTrainer(const TrainerOptions& options, std::ostream& log) {
         std::vector<Sample> check = validation;
         check.insert(check.end(), used.begin(), used.end());
         check.resize(std::min(checkInputCount, check.size()));
-        TrainedNetwork trained = trainNetwork(used, validation, check, options.training, log);
+        TrainingOptions training = options.training;
+        if (round + 1 < options.rounds) training.epochs = std::min(training.epochs, options.earlyEpochs);
+        TrainedNetwork trained = trainNetwork(used, validation, check, training, log);
 
         cv::dnn::Net exported = loadWithOpenCV(trained.network);
         const double difference = largestOutputDifference(exported, check, trained.checkProbabilities);

@@ -11,6 +11,7 @@ struct TrainerOptions {
     int scenes = 4000;  // rendered per round
     int rounds = 3;     // harvests; the first accepts candidates by their labels
     int harvestThreads = 2;
+    int earlyEpochs = 3;  // for the networks that only serve the next harvest
     TrainingOptions training;
     std::string output = "models/readout";  // PREFIX.prototxt and PREFIX.caffemodel
 };
