@@ -384,7 +384,7 @@ Scene renderScene(uint64_t seed, Framing framing, bool clean) {
         const size_t first = symbols.size() - d.symbols.size();
         for (size_t i = first * 4; i < (first + numberChars) * 4; ++i) numberPoints.push_back(points[i]);
         cv::Rect crop = cv::boundingRect(numberPoints);
-        const int mx = cvRound(h * random.uniform(0.1, 1.2)), my = cvRound(h * random.uniform(0.08, 0.8));
+        const int mx = cvRound(h * random.uniform(0.1, 1.2)), my = cvRound(h * random.uniform(0.03, 0.8));
         crop = cv::Rect(crop.x - mx, crop.y - my, crop.width + 2 * mx, crop.height + 2 * my) &
                cv::Rect(cv::Point(), canvas.size());
         canvas = canvas(crop).clone();

@@ -8,13 +8,13 @@ namespace readout::train {
 
 namespace {
 
-constexpr int conv1Channels = 16;
+constexpr int conv1Channels = 8;
 constexpr int conv1Kernel = 5;   // 24 -> 20, pooled to 10
-constexpr int conv2Channels = 32;
+constexpr int conv2Channels = 16;
 constexpr int conv2Kernel = 3;   // 10 -> 8, pooled to 4
 constexpr int poolSize = 2;
 constexpr int flatSize = conv2Channels * 4 * 4;
-constexpr int hiddenSize = 96;
+constexpr int hiddenSize = 64;
 constexpr double weightDecay = 1e-4;
 constexpr int64_t evaluationChunk = 4096;
 
