@@ -11,6 +11,7 @@ namespace readout::scan {
 namespace {
 
 constexpr double minHeightShare = 0.2;   // of the mask's height: smaller components are specks and labels
+constexpr double maxHeightShare = 0.95;  // what spans the whole height is the window's edge
 constexpr double maxWidthRatio = 2.0;    // digits are narrower than tall, unless a photo squashed them
 constexpr double minWidthRatio = 0.04;
 constexpr double heightTolerance = 0.25; // neighbours in a row differ in height by less than this share (a 4 has no top)
@@ -45,7 +46,8 @@ std::vector<cv::Rect> digitShapedComponents(const cv::Mat& mask) {
         const cv::Rect box(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
                            stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
         const double ratio = static_cast<double>(box.width) / box.height;
-        if (box.height >= minHeightShare * mask.rows && ratio <= maxWidthRatio && ratio >= minWidthRatio)
+        if (box.height >= minHeightShare * mask.rows && box.height <= maxHeightShare * mask.rows &&
+            ratio <= maxWidthRatio && ratio >= minWidthRatio)
             boxes.push_back(box);
     }
     std::stable_sort(boxes.begin(), boxes.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });

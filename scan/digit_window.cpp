@@ -17,6 +17,12 @@ namespace {
 constexpr double workRows = 120.0;       // a window is measured at this height
 constexpr double maxWorkColumns = 1600.0;
 constexpr double flattenSpread = 0.5;    // blur sigma for measuring, as a share of the window's height
+// Segment gaps are closed twice: first the narrowest (1/40 of the window's height), which finds the digits or at
+// least their segments; then by a share of what that found, wide enough for a digit's own gaps and too narrow
+// to join a digit to a frame or caption near it. The second is kept unless it lost most of the row, as it does
+// when the first already found whole digits and the second joined them to a frame.
+constexpr int firstGapsPerHeight = 40;
+constexpr double gapShare = 0.15;
 constexpr double minTiltDegrees = 1.0;   // a digit row tilted more than this is levelled again
 constexpr int mostDigitsCounted = 8;     // longer rows rank no higher: that many digits make a reading
 constexpr double maxRowOverlap = 0.5;    // a row lying this much inside one shown before is not read again
@@ -31,10 +37,16 @@ Measured measureDarkDigits(const cv::Mat& cut) {
     const double scale = std::min(workRows / cut.rows, maxWorkColumns / cut.cols);
     cv::Mat work;
     cv::resize(cut, work, cv::Size(), scale, scale, scale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
-    const cv::Mat mask = inkMask(divideByBlur(work, flattenSpread * work.rows));
+    const cv::Mat flat = divideByBlur(work, flattenSpread * work.rows);
     Measured measured;
-    measured.layout = measureDigits(mask);
+    measured.layout = measureDigits(inkMask(flat, work.rows / firstGapsPerHeight));
     if (!measured.layout.found) return measured;
+    cv::Mat mask = inkMask(flat, static_cast<int>(gapShare * measured.layout.height));
+    const DigitLayout joined = measureDigits(mask);
+    if (joined.found && 2 * joined.digits >= measured.layout.digits)
+        measured.layout = joined;
+    else
+        mask = inkMask(flat, work.rows / firstGapsPerHeight);
     measured.slant = estimateSlant(mask(measured.layout.band));
     DigitLayout& layout = measured.layout;
     layout.band = cv::Rect(cv::Point(static_cast<int>(layout.band.x / scale), static_cast<int>(layout.band.y / scale)),

@@ -10,7 +10,6 @@ namespace {
 
 // Segments of a digit sit above one another with small gaps between them, digits beside one another with larger
 // ones: closing mostly upwards joins each digit's segments and leaves the digits apart.
-constexpr int gapsPerHeight = 16;  // vertical gaps closed: up to 1/16 of the image height
 constexpr int sideGap = 3;
 // Ink is darker than the mean of its neighbourhood (a third of the image height across) by this much; a global
 // threshold would let a dark corner of the window join the digits.
@@ -23,7 +22,7 @@ constexpr double lineShareOfWidth = 0.6;
 
 }  // namespace
 
-cv::Mat inkMask(const cv::Mat& flat) {
+cv::Mat inkMask(const cv::Mat& flat, int gapHeight) {
     cv::Mat mask;
     const int block = std::max(3, flat.rows / neighbourhoodPerHeight) | 1;
     cv::adaptiveThreshold(flat, mask, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block, inkContrast);
@@ -32,7 +31,7 @@ cv::Mat inkMask(const cv::Mat& flat) {
         std::max(3, std::min(lineLengthPerHeight * flat.rows, static_cast<int>(lineShareOfWidth * flat.cols)));
     cv::morphologyEx(mask, lines, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(lineLength, 1)));
     mask -= lines;
-    const int height = std::max(3, flat.rows / gapsPerHeight) | 1;
+    const int height = std::max(3, gapHeight) | 1;
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(sideGap, height)));
     return mask;
 }

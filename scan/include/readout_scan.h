@@ -13,8 +13,10 @@
  *   - At most READOUT_SCAN_MAX_CALLS calls of ocrPredict per image.
  *   - No C++ exception ever leaves these functions.
  *
- * The answer is chosen so: every variant that reads a non-empty answer votes for it; the answer with the most
- * votes wins, and among equally voted answers the one read first (the image as given is read first) wins.
+ * The answer is chosen so: every variant that reads a non-empty answer supports each answer whose digits
+ * contain its digits as one run (itself, and the longer reads it is part of, when it has two digits or more);
+ * the answer with the most support wins, the first read among equals; but the answer of the image as given,
+ * which is read first, stands when it has at least as many digits as that winner.
  */
 #ifndef READOUT_SCAN_H
 #define READOUT_SCAN_H

@@ -18,7 +18,7 @@ DigitLayout layoutOf(const testing::MeterScene& scene) {
     const double scale = static_cast<double>(measuredRows) / row.rows;
     cv::Mat work;
     cv::resize(row, work, cv::Size(), scale, scale, cv::INTER_AREA);
-    DigitLayout layout = measureDigits(inkMask(divideByBlur(work, work.rows / 2.0)));
+    DigitLayout layout = measureDigits(inkMask(divideByBlur(work, work.rows / 2.0), measuredRows / 16));
     layout.band = cv::Rect(cv::Point(layout.band.tl()) / scale, cv::Point(layout.band.br()) / scale);
     layout.height /= scale;
     layout.width /= scale;
@@ -95,7 +95,7 @@ TEST(InkMask, JoinsTheSegmentsOfADigitIntoOneComponent) {
     cv::Mat raw;
     cv::threshold(row, raw, 120, 255, cv::THRESH_BINARY_INV);
     EXPECT_GT(cv::connectedComponents(raw, labels) - 1, 1) << "the drawn segments are apart";
-    EXPECT_EQ(cv::connectedComponents(inkMask(row), labels) - 1, 1);
+    EXPECT_EQ(cv::connectedComponents(inkMask(row, scene.digitHeight / 10), labels) - 1, 1);
 }
 
 }  // namespace

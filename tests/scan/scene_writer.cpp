@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
         scene.shading = rng.uniform(0.0, 0.4);
         scene.blurSigma = rng.uniform(0.5, 2.5);
         scene.noise = rng.uniform(1.0, 8.0);
+        scene.ghost = rng.uniform(0, 2) ? rng.uniform(0.05, 0.25) : 0.0;
+        scene.bezel = rng.uniform(0, 3) == 0;
+        scene.caption = rng.uniform(0, 3) == 0;
         scene.seed = static_cast<unsigned>(i + 1);
         const std::string name = "scene-" + std::to_string(i) + ".png";
         cv::imwrite(folder + "/" + name, readout::testing::renderMeterScene(scene));

@@ -20,7 +20,7 @@ struct Look {
 
 // How the digits of a variant look, measured as the variant is (no scaling).
 Look lookAt(const cv::Mat& variant) {
-    const cv::Mat mask = inkMask(divideByBlur(variant, variant.rows / 2.0));
+    const cv::Mat mask = inkMask(divideByBlur(variant, variant.rows / 2.0), targetDigitHeight / 8);
     Look look;
     look.layout = measureDigits(mask);
     if (look.layout.found) look.slant = estimateSlant(mask(look.layout.band));

@@ -1,5 +1,6 @@
 #include "support/meter_scenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -43,7 +44,7 @@ void fillSlanted(cv::Mat& image, std::vector<cv::Point2d> polygon, double baseli
 }
 
 void drawDigit(cv::Mat& image, char digit, double x, double y, double height, double width, const MeterScene& scene,
-               int value) {
+               int value, int ghostValue) {
     const double t = thickness * height, g = segmentGap * height;
     const double left = x + t / 2, right = x + width - t / 2;
     const double top = y + t / 2, middle = y + height / 2, bottom = y + height - t / 2;
@@ -53,8 +54,10 @@ void drawDigit(cv::Mat& image, char digit, double x, double y, double height, do
         bar(left, middle + g, left, bottom - g, t),    bar(left, top + g, left, middle - g, t),
         bar(left + g, middle, right - g, middle, t)};
     const int lit = segmentsOf(digit);
-    for (int s = 0; s < 7; ++s)
-        if (lit & (1 << s)) fillSlanted(image, bars[s], y + height, scene.slantDegrees, value);
+    for (int s = 0; s < 7; ++s) {
+        const bool on = lit & (1 << s);
+        if (on || scene.ghost > 0) fillSlanted(image, bars[s], y + height, scene.slantDegrees, on ? value : ghostValue);
+    }
 }
 
 double rowWidth(const MeterScene& scene) {
@@ -78,9 +81,18 @@ cv::Mat renderDigitRow(const MeterScene& scene) {
     const double h = scene.digitHeight, w = cellWidth * h * scene.squash, gap = cellGap * h * scene.squash;
     const int ground = scene.lightDigits ? scene.ink : scene.windowGround;
     const int ink = scene.lightDigits ? scene.windowGround : scene.ink;
+    const int ghostValue = static_cast<int>(ground + scene.ghost * (ink - ground));
     cv::Mat window(windowSize(scene), CV_8UC1, cv::Scalar(ground));
     double x = windowMarginX * h;
     const double y = windowMarginY * h;
+    if (scene.bezel) {
+        const int inset = std::max(1, static_cast<int>(0.08 * h));
+        cv::rectangle(window, cv::Rect(inset, inset, window.cols - 2 * inset, window.rows - 2 * inset),
+                      cv::Scalar(ink), std::max(2, static_cast<int>(0.06 * h)));
+    }
+    if (scene.caption)
+        cv::putText(window, "CUM kWh", cv::Point(static_cast<int>(x), static_cast<int>(0.3 * h)), cv::FONT_HERSHEY_SIMPLEX,
+                    h / 140.0, cv::Scalar(ink), std::max(1, static_cast<int>(h / 40)), cv::LINE_AA);
     for (char c : scene.text) {
         if (c == '.') {
             const double side = thickness * h;
@@ -89,7 +101,7 @@ cv::Mat renderDigitRow(const MeterScene& scene) {
                         y + h, scene.slantDegrees, ink);
             continue;
         }
-        drawDigit(window, c, x, y, h, w, scene, ink);
+        drawDigit(window, c, x, y, h, w, scene, ink, ghostValue);
         x += w + gap;
     }
     if (scene.shading > 0) {

@@ -23,6 +23,9 @@ struct MeterScene {
     double blurSigma = 1.0;
     double noise = 4.0;         // standard deviation of the added noise, grey levels
     bool label = true;          // a printed label with a number of its own below the window
+    double ghost = 0.0;         // unlit segments show this share of the ink's contrast
+    bool bezel = false;         // a dark frame around the window, close to the digits
+    bool caption = false;       // small print inside the window above the digits
     unsigned seed = 1;
 };
 
