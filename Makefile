@@ -6,7 +6,7 @@ SANITIZED_BUILD ?= build-sanitized
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-sanitized fuzz clean
+.PHONY: setup build run test test-sanitized fuzz bench measure clean
 
 setup:
 	bash scripts/setup.sh
@@ -16,9 +16,8 @@ build: setup
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
-	@echo "Built $(BUILD)/src/libreadout.so. The command-line host is not there yet; a host calls the library so:"
-	@echo "  ocrInit(\"net.prototxt\", \"net.caffemodel\");"
-	@echo "  char text[64]; int code = ocrPredict(bytes, size, text, sizeof text);  /* see include/readout.h */"
+	$(BUILD)/cli/readout --help
+	@if [ -d examples ]; then $(BUILD)/cli/readout examples/; else echo "(no examples/ folder: nothing to read)"; fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -27,7 +26,7 @@ test: build
 test-sanitized: setup
 	cmake -S . -B $(SANITIZED_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREADOUT_SANITIZE=ON
 	cmake --build $(SANITIZED_BUILD) -j$(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan-suppressions.txt \
 	  ctest --test-dir $(SANITIZED_BUILD) --output-on-failure -j$(JOBS)
 
 # Each fuzzer for FUZZ_SECONDS, from the committed seeds and regression inputs; new finds go to $(FUZZ_BUILD).
@@ -36,6 +35,14 @@ fuzz: setup
 	  -DREADOUT_FUZZ=ON -DREADOUT_BUILD_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target readout_predict_fuzzer readout_init_fuzzer
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Stage and whole-image benchmarks (Google Benchmark); OpenCV runs on one thread.
+bench: build
+	$(BUILD)/bench/readout_bench
+
+# Times ocrPredict beside cv::imdecode on every photo of a labels file: make measure LABELS=path/to/labels.tsv
+measure: build
+	$(BUILD)/bench/measure_photos --repeat 5 $(LABELS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD)

@@ -13,6 +13,7 @@ cp "$here"/regressions/init/* "$work/init/" 2>/dev/null || true
 /usr/bin/python3 "$here/pack_network.py" "$here/../models/readout.prototxt" "$here/../models/readout.caffemodel" \
   "$work/init/shipped-network"
 
+export LSAN_OPTIONS="suppressions=$here/lsan-suppressions.txt"
 for target in predict init; do
   echo "fuzzing ocr$target for ${seconds}s" >&2
   "$build/fuzz/readout_${target}_fuzzer" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=30 \

@@ -23,39 +23,6 @@ constexpr double boundSlack = 1e-6;
 // One pixel's ordered sum is a chain of dependent additions; a row of them runs many chains side by side.
 constexpr int64_t spanAdvantage = 32;
 
-// Summed-area tables of the pixels and of their squares, 64 bits wide so that any line sums exactly.
-struct SummedAreas {
-    int stride;
-    std::vector<int64_t> values;
-    std::vector<int64_t> squares;
-
-    int64_t window(const std::vector<int64_t>& table, int y0, int y1, int x0, int x1) const {
-        return table[y0 * stride + x0] - table[y0 * stride + x1] - table[y1 * stride + x0] + table[y1 * stride + x1];
-    }
-};
-
-SummedAreas summedAreas(const cv::Mat& gray) {
-    SummedAreas s;
-    s.stride = gray.cols + 1;
-    const size_t size = static_cast<size_t>(gray.rows + 1) * s.stride;
-    s.values.assign(size, 0);
-    s.squares.assign(size, 0);
-    for (int y = 0; y < gray.rows; ++y) {
-        const uchar* row = gray.ptr<uchar>(y);
-        int64_t rowSum = 0;
-        int64_t rowSquares = 0;
-        const size_t above = static_cast<size_t>(y) * s.stride;
-        const size_t here = above + s.stride;
-        for (int x = 0; x < gray.cols; ++x) {
-            rowSum += row[x];
-            rowSquares += row[x] * row[x];
-            s.values[here + x + 1] = s.values[above + x + 1] + rowSum;
-            s.squares[here + x + 1] = s.squares[above + x + 1] + rowSquares;
-        }
-    }
-    return s;
-}
-
 // The deviation as the ordered single-precision sum gives it, from that sum.
 float deviationOf(float sum, int64_t count) {
     return static_cast<float>(std::sqrt(static_cast<double>(sum / static_cast<float>(count - 1))));
@@ -102,13 +69,36 @@ __attribute__((target_clones("avx2", "default"))) void orderedSquareSums(const c
 
 }  // namespace
 
+SummedAreas summedAreas(const cv::Mat& gray) {
+    SummedAreas s;
+    s.stride = gray.cols + 1;
+    const size_t size = static_cast<size_t>(gray.rows + 1) * s.stride;
+    s.values.assign(size, 0);
+    s.squares.assign(size, 0);
+    for (int y = 0; y < gray.rows; ++y) {
+        const uchar* row = gray.ptr<uchar>(y);
+        int64_t rowSum = 0;
+        int64_t rowSquares = 0;
+        const size_t above = static_cast<size_t>(y) * s.stride;
+        const size_t here = above + s.stride;
+        for (int x = 0; x < gray.cols; ++x) {
+            rowSum += row[x];
+            rowSquares += row[x] * row[x];
+            s.values[here + x + 1] = s.values[above + x + 1] + rowSum;
+            s.squares[here + x + 1] = s.squares[above + x + 1] + rowSquares;
+        }
+    }
+    return s;
+}
+
 int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::max(cols, rows)); }
 
 // The threshold needs the single-precision sum of squared deviations in the window's order. The exact sum comes
 // from the summed-area tables. Up to 2^24 every partial sum is exact, so the ordered sum equals it. Above, the
 // ordered sum lies within the proven bound of recursive summation, gamma(n - 1) times the exact sum of these
-// non-negative terms; every later step is monotone, so when both ends of that range give the same threshold, it is
-// the threshold. Only the rare pixel whose range straddles a grey level is summed in order.
+// non-negative terms; every later step is monotone, so the threshold lies between those that the two ends of that
+// range give, and a pixel at or above the higher or below the lower is decided. Only the rare pixel that lies
+// between the two is summed in order.
 cv::Mat binarizeLocal(const cv::Mat& gray) {
     const int cols = gray.cols;
     const int rows = gray.rows;
@@ -124,6 +114,7 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
     for (int y = 0; y < rows; ++y) {
         const int y0 = std::max(y - r, 0);
         const int y1 = std::min(y + r + 1, rows);
+        const uchar* input = gray.ptr<uchar>(y);
         undecided.clear();
         for (int x = 0; x < cols; ++x) {
             const int x0 = std::max(x - r, 0);
@@ -145,7 +136,12 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
                 const double exact = static_cast<double>(squares);
                 const int low = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 - bound)), count), m);
                 const int high = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 + bound)), count), m);
-                if (low == high) {
+                // The pixel is decided when it lies on one side of the whole range of possible thresholds.
+                if (input[x] >= high) {
+                    thresholds[x] = high;
+                    continue;
+                }
+                if (input[x] < low) {
                     thresholds[x] = low;
                     continue;
                 }
@@ -168,7 +164,6 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
             }
         }
 
-        const uchar* input = gray.ptr<uchar>(y);
         uchar* out = output.ptr<uchar>(y);
         for (int x = 0; x < cols; ++x) out[x] = input[x] >= thresholds[x] ? 255 : 0;
     }

@@ -1,8 +1,9 @@
 #include "recognize/consolidate_boxes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <numeric>
+#include <tuple>
 
 #include "common/arithmetic.h"
 
@@ -31,6 +32,75 @@ bool keepComponent(const ContourBox& box, double regionArea) {
     return true;
 }
 
+// A pair is only joined when its stretched rectangles share a row and a column and its heights are within a tenth
+// of each other. So the rectangles are filed by height, then by stretched top, then by x: each rectangle looks only
+// at the nearby heights, in them only at the rows its stretched rectangle reaches, and in each row only at the
+// stretch of x that can share a column with it.
+struct Placed {
+    int height;
+    int top;  // stretched top
+    int x;
+    int index;
+};
+
+struct Row {
+    int top;
+    int begin;  // members: placed[begin] to placed[end - 1], by x
+    int end;
+};
+
+struct HeightGroup {
+    int height;
+    int stretchedHeight;  // the same for every member
+    int widest;
+    int rowBegin;  // rows[rowBegin] to rows[rowEnd - 1], by top
+    int rowEnd;
+};
+
+struct Filing {
+    std::vector<Placed> placed;
+    std::vector<Row> rows;
+    std::vector<HeightGroup> groups;
+};
+
+Filing fileByHeight(const std::vector<cv::Rect>& rects) {
+    Filing f;
+    for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
+        const cv::Rect& r = rects[i];
+        // Empty rectangles overlap nothing.
+        if (r.width > 0 && r.height > 0) f.placed.push_back({r.height, stretched(r).y, r.x, i});
+    }
+    std::sort(f.placed.begin(), f.placed.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.height, a.top, a.x, a.index) < std::tie(b.height, b.top, b.x, b.index);
+    });
+    for (int k = 0; k < static_cast<int>(f.placed.size()); ++k) {
+        const Placed& p = f.placed[k];
+        const int width = rects[p.index].width;
+        if (f.groups.empty() || f.groups.back().height != p.height) {
+            const int rowCount = static_cast<int>(f.rows.size());
+            f.groups.push_back({p.height, stretched(rects[p.index]).height, width, rowCount, rowCount});
+        }
+        HeightGroup& group = f.groups.back();
+        group.widest = std::max(group.widest, width);
+        if (group.rowEnd == group.rowBegin || f.rows.back().top != p.top) {
+            f.rows.push_back({p.top, k, k});
+            ++group.rowEnd;
+        }
+        f.rows.back().end = k + 1;
+    }
+    return f;
+}
+
+// Generous bounds of the heights that can be within a tenth of the taller of the two.
+int64_t lowestPartnerHeight(int height) { return int64_t{height} - height / 10 - 1; }
+int64_t highestPartnerHeight(int height) { return int64_t{height} + height / 9 + 1; }
+
+// The height rule of mergeable, for either of the two as the earlier one.
+bool heightsClose(int a, int b) {
+    const int difference = std::abs(a - b);
+    return a * heightTolerance > difference || b * heightTolerance > difference;
+}
+
 }  // namespace
 
 bool mergeable(const cv::Rect& a, const cv::Rect& b) {
@@ -43,25 +113,36 @@ bool mergeable(const cv::Rect& a, const cv::Rect& b) {
     return a.height * heightTolerance > std::abs(a.height - b.height);
 }
 
-// Only rectangles that share a column can overlap, so a sweep over the rectangles in order of x finds every
-// pair worth testing; each pair is asked once, earlier index first.
 std::vector<std::vector<int>> joinedPairs(const std::vector<cv::Rect>& rects) {
-    const int n = static_cast<int>(rects.size());
-    std::vector<int> byX(n);
-    std::iota(byX.begin(), byX.end(), 0);
-    std::stable_sort(byX.begin(), byX.end(), [&](int a, int b) { return rects[a].x < rects[b].x; });
+    const Filing f = fileByHeight(rects);
+    std::vector<std::vector<int>> joined(rects.size());
 
-    std::vector<std::vector<int>> joined(n);
-    for (int s = 0; s < n; ++s) {
-        const int i = byX[s];
-        const int right = rects[i].x + rects[i].width;
-        for (int t = s + 1; t < n && rects[byX[t]].x < right; ++t) {
-            const int j = byX[t];
-            const int earlier = std::min(i, j);
-            const int later = std::max(i, j);
-            if (mergeable(rects[earlier], rects[later])) {
-                joined[earlier].push_back(later);
-                joined[later].push_back(earlier);
+    for (const Placed& self : f.placed) {
+        const int i = self.index;
+        const cv::Rect& a = rects[i];
+        const cv::Rect sa = stretched(a);
+        const int64_t right = int64_t{a.x} + a.width;
+        const int64_t bottom = int64_t{sa.y} + sa.height;
+        auto group = std::lower_bound(f.groups.begin(), f.groups.end(), lowestPartnerHeight(a.height),
+                                      [](const HeightGroup& g, int64_t h) { return g.height < h; });
+        for (; group != f.groups.end() && group->height <= highestPartnerHeight(a.height); ++group) {
+            if (!heightsClose(a.height, group->height)) continue;
+            const int64_t firstTop = int64_t{sa.y} - group->stretchedHeight + 1;
+            const int64_t firstX = int64_t{a.x} - group->widest + 1;
+            const auto rowsEnd = f.rows.begin() + group->rowEnd;
+            auto row = std::lower_bound(f.rows.begin() + group->rowBegin, rowsEnd, firstTop,
+                                        [](const Row& r, int64_t top) { return r.top < top; });
+            for (; row != rowsEnd && row->top < bottom; ++row) {
+                const auto membersEnd = f.placed.begin() + row->end;
+                auto member = std::lower_bound(f.placed.begin() + row->begin, membersEnd, firstX,
+                                               [](const Placed& p, int64_t x) { return p.x < x; });
+                for (; member != membersEnd && member->x < right; ++member) {
+                    const int j = member->index;
+                    if (j > i && mergeable(a, rects[j])) {  // each pair is asked once, from its earlier member
+                        joined[i].push_back(j);
+                        joined[j].push_back(i);
+                    }
+                }
             }
         }
     }

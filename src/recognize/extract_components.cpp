@@ -1,8 +1,6 @@
 #include "recognize/extract_components.h"
 
-#include <opencv2/imgproc.hpp>
-
-#include "regions/find_text_regions.h"
+#include "regions/otsu_threshold.h"
 #include "regions/scan_contours.h"
 
 namespace readout {
@@ -14,13 +12,13 @@ constexpr int minContrast = 24;
 }  // namespace
 
 std::vector<ContourBox> extractComponents(const cv::Mat& image, int mode) {
-    if (isLowContrast(image, minContrast)) return {};
-
-    cv::Mat binary;
-    cv::threshold(image, binary, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    // One pass over the pixels gives both the contrast gate and Otsu's threshold.
+    const GreyLevels levels = greyLevelsOf(image);
+    if (minContrast > levels.brightest() - levels.darkest()) return {};
+    cv::Mat binary = otsuBinarize(image, levels);
 
     std::vector<ContourBox> boxes = scanContours(binary, true, mode);
-    std::vector<ContourBox> bright = scanContours(binary, false, mode);
+    std::vector<ContourBox> bright = traceContours(binary, mode);  // the binary image is not needed after this
     boxes.insert(boxes.end(), bright.begin(), bright.end());
     return boxes;
 }

@@ -1,7 +1,10 @@
 #include "regions/find_text_regions.h"
 
+#include <algorithm>
+
 #include <opencv2/imgproc.hpp>
 
+#include "regions/otsu_threshold.h"
 #include "regions/scan_contours.h"
 
 namespace readout {
@@ -36,16 +39,24 @@ bool acceptBox(const ContourBox& box, const cv::Mat& binary, const cv::Mat& shar
 
 }  // namespace
 
+// The extremes that cv::minMaxLoc reports, without the positions it also tracks: a loop the compiler vectorises.
 bool isLowContrast(const cv::Mat& image, int minRange) {
-    double smallest = 0.0;
-    double largest = 0.0;
-    cv::minMaxLoc(image, &smallest, &largest);
+    CV_Assert(image.type() == CV_8UC1);
+    if (image.empty()) return minRange > 0;
+    uchar smallest = 255;
+    uchar largest = 0;
+    for (int y = 0; y < image.rows; ++y) {
+        const uchar* row = image.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x) {
+            smallest = std::min(smallest, row[x]);
+            largest = std::max(largest, row[x]);
+        }
+    }
     return minRange > largest - smallest;
 }
 
 TextRegions findTextRegions(cv::Mat& sharpened, const cv::Mat& plain) {
-    cv::Mat binary;
-    cv::threshold(sharpened, binary, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    cv::Mat binary = otsuBinarize(sharpened, greyLevelsOf(sharpened));
     makeCornersBackground(binary);
 
     TextRegions regions;

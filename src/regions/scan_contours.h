@@ -13,4 +13,8 @@ namespace readout {
 // mode is an OpenCV retrieval mode (cv::RETR_EXTERNAL, cv::RETR_LIST, ...). The image is not changed.
 std::vector<ContourBox> scanContours(const cv::Mat& image, bool invert, int mode);
 
+// scanContours of the non-zero pixels of an image the caller no longer needs, traced in place: its pixels are
+// left changed.
+std::vector<ContourBox> traceContours(cv::Mat& work, int mode);
+
 }  // namespace readout

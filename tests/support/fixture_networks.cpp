@@ -1,6 +1,7 @@
 #include "support/fixture_networks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -77,6 +78,44 @@ caffe::Network bandNetwork(const std::vector<double>& bounds, const std::vector<
         bias.at(classes[k]) = -bandSteepness * static_cast<float>(boundSum);
     }
     return linearNetwork("band", weights, bias, outputs);
+}
+
+caffe::Network glyphColumnNetwork(int column, int readClass) {
+    // Padding columns are 0 in both images of an entry; in a glyph column one of the two images is brighter than
+    // mid-grey, and the classifier takes the image that shows a character.
+    return pixelNetwork(inputSide / 2, column, readClass, firstRejectFixtureClass);
+}
+
+caffe::Network contrastNetwork(cv::Point first, cv::Point second, int readClass) {
+    std::vector<float> weights(fixtureClasses * inputSize, 0.0f);
+    // readClass's logit is confident x (second - first): 2 x confident when the second pixel is white and the first
+    // black, 0 when they are alike. The reject class's logit is confident; every other class stays far below.
+    weights.at(readClass * inputSize + second.y * inputSide + second.x) = confident;
+    weights.at(readClass * inputSize + first.y * inputSide + first.x) = -confident;
+    std::vector<float> bias(fixtureClasses, -4.0f * confident);
+    bias.at(readClass) = 0.0f;
+    bias.at(firstRejectFixtureClass) = confident;
+    return linearNetwork("contrast", weights, bias);
+}
+
+caffe::Network readingNetwork(cv::Point pixel, Reading bright, Reading dark, int classes) {
+    // Logits log(p) give exactly the probabilities p after the softmax. The input x of the pixel is +1 for white
+    // and -1 for black, so the logit w x + b with w = (bright - dark) / 2, b = (bright + dark) / 2 is each reading's.
+    const auto logits = [classes](const Reading& reading) {
+        std::vector<double> values(classes, std::log((1.0 - reading.probability) / (classes - 1)));
+        values.at(reading.classIndex) = std::log(reading.probability);
+        return values;
+    };
+    const std::vector<double> white = logits(bright);
+    const std::vector<double> black = logits(dark);
+    std::vector<float> weights(static_cast<size_t>(classes) * inputSize, 0.0f);
+    std::vector<float> bias(classes, 0.0f);
+    for (int k = 0; k < classes; ++k) {
+        weights.at(static_cast<size_t>(k) * inputSize + pixel.y * inputSide + pixel.x) =
+            static_cast<float>((white[k] - black[k]) / 2.0);
+        bias.at(k) = static_cast<float>((white[k] + black[k]) / 2.0);
+    }
+    return linearNetwork("reading", weights, bias, classes);
 }
 
 cv::dnn::Net loadNetwork(const caffe::Network& network) {

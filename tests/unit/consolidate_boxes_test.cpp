@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <deque>
 #include <random>
 #include <vector>
@@ -252,6 +253,18 @@ void expectSameBoxes(const std::vector<ContourBox>& actual, const std::vector<Co
     }
 }
 
+void expectSameAdjacency(const TableReference& ref, int trial) {
+    const std::vector<std::vector<int>> lists = joinedPairs(ref.kept);
+    ASSERT_EQ(lists.size(), ref.kept.size());
+    for (size_t i = 0; i < lists.size(); ++i) {
+        std::vector<int> row;
+        for (size_t j = 0; j < ref.kept.size(); ++j) {
+            if (ref.joined[i][j]) row.push_back(static_cast<int>(j));
+        }
+        ASSERT_EQ(lists[i], row) << "trial " << trial << ", index " << i;
+    }
+}
+
 TEST(ConsolidateBoxes, SweepGivesTheSameGroupsAsTheFullTable) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> count(0, 80), spreadX(0, 120), spreadY(0, 60);
@@ -263,16 +276,40 @@ TEST(ConsolidateBoxes, SweepGivesTheSameGroupsAsTheFullTable) {
         expectSameBoxes(actual, expected, trial);
         if (HasFatalFailure()) return;
 
-        const TableReference ref = tableReference(components, 60, 50);
-        const std::vector<std::vector<int>> lists = joinedPairs(ref.kept);
-        ASSERT_EQ(lists.size(), ref.kept.size());
-        for (size_t i = 0; i < lists.size(); ++i) {
-            std::vector<int> row;
-            for (size_t j = 0; j < ref.kept.size(); ++j) {
-                if (ref.joined[i][j]) row.push_back(static_cast<int>(j));
-            }
-            ASSERT_EQ(lists[i], row) << "trial " << trial << ", index " << i;
+        expectSameAdjacency(tableReference(components, 60, 50), trial);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Clutter as whole photos give it: specks of one to three rows, glyph-sized boxes and a few tall ones, many of the
+// same height in the same rows, some exact repeats and some empty rectangles.
+std::vector<ContourBox> clutter(std::mt19937& rng, int count, int cols, int rows) {
+    std::uniform_int_distribution<int> kind(0, 9), speck(1, 3), glyph(5, 40), tall(60, 200), row(0, 7);
+    std::uniform_int_distribution<int> x(-5, cols), y(-5, rows), share(1, 40), areaTenths(0, 2000);
+    std::vector<ContourBox> components;
+    for (int i = 0; i < count; ++i) {
+        const int k = kind(rng);
+        if (k == 0 && !components.empty()) {
+            components.push_back(components[std::uniform_int_distribution<size_t>(0, components.size() - 1)(rng)]);
+            continue;
         }
+        const int height = k < 5 ? speck(rng) : k < 9 ? glyph(rng) : tall(rng);
+        const int width = k == 1 ? 0 : std::max(1, height * share(rng) / 10);
+        const int top = k < 5 ? row(rng) * 9 : y(rng);  // specks crowd a few rows
+        components.push_back(component(cv::Rect(x(rng), top, width, height), areaTenths(rng) / 10.0));
+    }
+    return components;
+}
+
+TEST(ConsolidateBoxes, AdjacencyMatchesTheFullTableOnClutter) {
+    std::mt19937 rng(7001);
+    std::uniform_int_distribution<int> count(0, 400);
+    for (int trial = 0; trial < 300; ++trial) {
+        const std::vector<ContourBox> components = clutter(rng, count(rng), 300, 200);
+        expectSameBoxes(consolidateBoxes(components, 300, 200), referenceConsolidate(components, 300, 200), trial);
+        if (HasFatalFailure()) return;
+        expectSameAdjacency(tableReference(components, 300, 200), trial);
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,22 @@ TEST(IsLowContrast, ComparesTheRangeStrictly) {
     image.at<uchar>(2, 3) = 124;
     EXPECT_FALSE(isLowContrast(image, 24));
     EXPECT_TRUE(isLowContrast(image, 25));
+}
+
+TEST(IsLowContrast, AgreesWithMinMaxLocOnViewsOfAnySize) {
+    cv::RNG rng(515);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const int cols = rng.uniform(1, 90), rows = rng.uniform(1, 30);
+        cv::Mat scene(rows + 4, cols + 5, CV_8UC1);
+        const int low = rng.uniform(0, 256);
+        rng.fill(scene, cv::RNG::UNIFORM, low, std::min(256, low + rng.uniform(1, 80)));
+        scene.at<uchar>(rng.uniform(0, rows + 4), rng.uniform(0, cols + 5)) = static_cast<uchar>(rng.uniform(0, 256));
+        const cv::Mat image = scene(cv::Rect(rng.uniform(0, 5), rng.uniform(0, 4), cols, rows));
+        double smallest = 0.0, largest = 0.0;
+        cv::minMaxLoc(image, &smallest, &largest);
+        const int minRange = rng.uniform(0, 100);
+        ASSERT_EQ(isLowContrast(image, minRange), minRange > largest - smallest) << "trial " << trial;
+    }
 }
 
 TEST(FindTextRegions, AcceptanceTestsAndTheirBoundaries) {

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,82 @@ TEST(ScanContours, LeavesTheInputUnchanged) {
         for (int mode : {cv::RETR_EXTERNAL, cv::RETR_LIST}) {
             scanContours(image, invert, mode);
             EXPECT_EQ(cv::countNonZero(image != before), 0) << "invert " << invert << ", mode " << mode;
+        }
+    }
+}
+
+// The scan written plainly: a frame-cleared copy traced by cv::findContours and measured by OpenCV.
+std::vector<ContourBox> plainScan(const cv::Mat& image, bool invert, int mode) {
+    cv::Mat work;
+    if (invert) {
+        cv::bitwise_not(image, work);
+    } else {
+        work = image.clone();
+    }
+    work.row(0).setTo(0);
+    work.row(work.rows - 1).setTo(0);
+    work.col(0).setTo(0);
+    work.col(work.cols - 1).setTo(0);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(work, contours, mode, cv::CHAIN_APPROX_SIMPLE, cv::Point(0, 0));
+    std::vector<ContourBox> boxes;
+    for (const auto& contour : contours) {
+        ContourBox box;
+        box.rect = cv::boundingRect(contour);
+        box.area = cv::contourArea(contour, false);
+        box.fillRatio = box.area / static_cast<double>(box.rect.width * box.rect.height);
+        box.aspectRatio = static_cast<double>(box.rect.width) / static_cast<double>(box.rect.height);
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// Speckle, blobs with holes, rings and lines, on 0/255 or on any grey levels.
+cv::Mat randomScene(cv::RNG& rng, int cols, int rows) {
+    cv::Mat image(rows, cols, CV_8UC1, cv::Scalar(0));
+    cv::Mat noise(rows, cols, CV_8UC1);
+    rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
+    const int density = rng.uniform(0, 256);
+    image.setTo(255, noise < density);
+    for (int k = rng.uniform(0, 12); k > 0; --k) {
+        const cv::Point centre(rng.uniform(-5, cols + 5), rng.uniform(-5, rows + 5));
+        const int value = rng.uniform(0, 2) * 255;
+        switch (rng.uniform(0, 3)) {
+            case 0:
+                cv::circle(image, centre, rng.uniform(1, 30), cv::Scalar(value), rng.uniform(-1, 4));
+                break;
+            case 1:
+                cv::rectangle(image, cv::Rect(centre, cv::Size(rng.uniform(1, 40), rng.uniform(1, 40))),
+                              cv::Scalar(value), rng.uniform(-1, 4));
+                break;
+            default:
+                cv::line(image, centre, {rng.uniform(0, cols), rng.uniform(0, rows)}, cv::Scalar(value),
+                         rng.uniform(1, 3));
+        }
+    }
+    if (rng.uniform(0, 4) == 0) image.setTo(rng.uniform(1, 255), image == 255);  // foreground of another level
+    return image;
+}
+
+TEST(ScanContours, MatchesFindContoursOnAFrameClearedCopy) {
+    cv::RNG rng(424242);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int cols = trial < 20 ? 1 + trial % 5 : rng.uniform(3, 160);
+        const int rows = trial < 20 ? 1 + trial / 5 : rng.uniform(3, 120);
+        const cv::Mat scene = randomScene(rng, cols + 4, rows + 4);
+        const cv::Mat image = scene(cv::Rect(2, 2, cols, rows));  // a view, as the region stages pass
+        for (bool invert : {false, true}) {
+            for (int mode : {cv::RETR_EXTERNAL, cv::RETR_LIST, cv::RETR_CCOMP, cv::RETR_TREE}) {
+                const std::vector<ContourBox> expected = plainScan(image, invert, mode);
+                const std::vector<ContourBox> actual = scanContours(image, invert, mode);
+                ASSERT_EQ(actual.size(), expected.size()) << "trial " << trial << ", mode " << mode;
+                for (size_t i = 0; i < actual.size(); ++i) {
+                    ASSERT_EQ(actual[i].rect, expected[i].rect) << "trial " << trial << ", box " << i;
+                    ASSERT_EQ(actual[i].area, expected[i].area) << "trial " << trial << ", box " << i;
+                    ASSERT_EQ(std::memcmp(&actual[i].fillRatio, &expected[i].fillRatio, sizeof(double)), 0);
+                    ASSERT_EQ(actual[i].aspectRatio, expected[i].aspectRatio);
+                }
+            }
         }
     }
 }

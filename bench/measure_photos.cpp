@@ -1,0 +1,246 @@
+// Times ocrPredict on every photo of a labels file (columns path, expected, mode, source), beside cv::imdecode
+// alone on the same bytes, with OpenCV on one thread. Reports per source and overall; --tsv writes one row per
+// photo for other tools to compare against.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include "bench_network.h"
+#include "readout.h"
+
+namespace {
+
+constexpr int defaultRepeats = 5;
+constexpr int rejectClass = 11;  // the fallback network reads nothing
+constexpr int answerCapacity = 256;
+
+struct Photo {
+    std::string path;  // as written in the labels file
+    std::string expected;
+    std::string mode;
+    std::string source;
+};
+
+struct Measured {
+    Photo photo;
+    double decodeMs = 0.0;
+    double predictMs = 0.0;
+    std::string answer;
+    int code = 0;
+    int cols = 0;
+    int rows = 0;
+};
+
+struct Options {
+    std::string labels;
+    std::string prototxt;
+    std::string weights;
+    std::string tsv;
+    std::vector<std::string> images;
+    int repeats = defaultRepeats;
+};
+
+std::vector<Photo> readLabels(const std::string& labelsPath) {
+    std::ifstream in(labelsPath);
+    if (!in) throw std::runtime_error("cannot read " + labelsPath);
+    std::vector<Photo> photos;
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        std::istringstream fields(line);
+        Photo p;
+        std::getline(fields, p.path, '\t');
+        std::getline(fields, p.expected, '\t');
+        std::getline(fields, p.mode, '\t');
+        std::getline(fields, p.source, '\t');
+        photos.push_back(p);
+    }
+    return photos;
+}
+
+std::vector<unsigned char> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+std::string withoutPoints(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+    return text;
+}
+
+bool isCorrect(const Measured& m) {
+    if (m.photo.expected.empty()) return false;
+    if (m.photo.mode == "digits") return withoutPoints(m.answer) == withoutPoints(m.photo.expected);
+    return m.answer == m.photo.expected;
+}
+
+// Decode and recognition alternate, so that both see the same state of caches and clock.
+Measured measure(const Photo& photo, const std::string& file, int repeats) {
+    const std::vector<unsigned char> bytes = readBytes(file);
+    Measured m;
+    m.photo = photo;
+    std::vector<double> decode;
+    std::vector<double> predict;
+    char text[answerCapacity];
+    for (int i = 0; i < repeats; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        const cv::Mat image = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+        decode.push_back(millisecondsSince(start));
+        m.cols = image.cols;
+        m.rows = image.rows;
+
+        start = std::chrono::steady_clock::now();
+        m.code = ocrPredict(bytes.data(), static_cast<int>(bytes.size()), text, answerCapacity);
+        predict.push_back(millisecondsSince(start));
+        m.answer = text;
+    }
+    m.decodeMs = median(decode);
+    m.predictMs = median(predict);
+    return m;
+}
+
+void reportGroup(const std::string& name, const std::vector<const Measured*>& group) {
+    std::vector<double> predict;
+    std::vector<double> decode;
+    double slowest = 0.0;
+    double predictTotal = 0.0;
+    double decodeTotal = 0.0;
+    int correct = 0;
+    int labelled = 0;
+    for (const Measured* m : group) {
+        predict.push_back(m->predictMs);
+        decode.push_back(m->decodeMs);
+        slowest = std::max(slowest, m->predictMs);
+        predictTotal += m->predictMs;
+        decodeTotal += m->decodeMs;
+        if (!m->photo.expected.empty()) ++labelled;
+        if (isCorrect(*m)) ++correct;
+    }
+    std::printf("| %-20s | %6zu | %9.3f | %9.3f | %9.3f | %6.2f | %4d/%-4d |\n", name.c_str(), group.size(),
+                median(predict), slowest, median(decode), decodeTotal > 0 ? predictTotal / decodeTotal : 0.0, correct,
+                labelled);
+}
+
+void writeTsv(const std::string& path, const std::vector<Measured>& all) {
+    std::ofstream out(path);
+    out << "path\texpected\tmode\tsource\tanswer\tcode\tcols\trows\tdecode_ms\tpredict_ms\n";
+    for (const Measured& m : all) {
+        out << m.photo.path << '\t' << m.photo.expected << '\t' << m.photo.mode << '\t' << m.photo.source << '\t'
+            << m.answer << '\t' << m.code << '\t' << m.cols << '\t' << m.rows << '\t' << m.decodeMs << '\t'
+            << m.predictMs << '\n';
+    }
+}
+
+void usage() {
+    std::cerr << "usage: measure_photos [--model PROTOTXT CAFFEMODEL] [--repeat N] [--tsv OUT] LABELS.tsv\n"
+                 "       measure_photos [--model PROTOTXT CAFFEMODEL] [--repeat N] --images IMAGE...\n"
+                 "Without --model: models/readout.* when present, else a fixture network that reads nothing.\n";
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    bool images = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--model" && i + 2 < argc) {
+            o.prototxt = argv[++i];
+            o.weights = argv[++i];
+        } else if (arg == "--repeat" && i + 1 < argc) {
+            o.repeats = std::max(1, std::stoi(argv[++i]));
+        } else if (arg == "--tsv" && i + 1 < argc) {
+            o.tsv = argv[++i];
+        } else if (arg == "--images") {
+            images = true;
+        } else if (images) {
+            o.images.push_back(arg);
+        } else if (o.labels.empty()) {
+            o.labels = arg;
+        } else {
+            throw std::invalid_argument("unexpected argument " + arg);
+        }
+    }
+    if (o.labels.empty() == o.images.empty()) throw std::invalid_argument("give a labels file or --images");
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = parse(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        usage();
+        return 2;
+    }
+    cv::setNumThreads(1);
+
+    const readout::bench::NetworkChoice network =
+        readout::bench::chooseNetwork(options.prototxt, options.weights, rejectClass);
+    if (!ocrInit(network.prototxt.c_str(), network.weights.c_str())) {
+        std::cerr << "cannot load the network " << network.name << "\n";
+        return 1;
+    }
+
+    std::vector<Photo> photos;
+    std::filesystem::path root;
+    if (!options.labels.empty()) {
+        photos = readLabels(options.labels);
+        root = std::filesystem::path(options.labels).parent_path();
+    } else {
+        for (const std::string& image : options.images) photos.push_back({image, "", "", "images"});
+    }
+
+    std::vector<Measured> all;
+    for (const Photo& photo : photos) all.push_back(measure(photo, (root / photo.path).string(), options.repeats));
+    if (!options.tsv.empty()) writeTsv(options.tsv, all);
+
+    std::map<std::string, std::vector<const Measured*>> bySource;
+    std::vector<const Measured*> everything;
+    for (const Measured& m : all) {
+        bySource[m.photo.source].push_back(&m);
+        everything.push_back(&m);
+    }
+    std::printf("network: %s; OpenCV threads: %d; each photo %d times, median of the runs\n\n", network.name.c_str(),
+                cv::getNumThreads(), options.repeats);
+    std::printf("| %-20s | %6s | %9s | %9s | %9s | %6s | %9s |\n", "source", "photos", "median ms", "slowest ms",
+                "decode ms", "ratio", "correct");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(22, '-').c_str(), std::string(8, '-').c_str(),
+                std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(8, '-').c_str(), std::string(11, '-').c_str());
+    for (const auto& [source, group] : bySource) reportGroup(source, group);
+    reportGroup("all", everything);
+    std::printf("\nratio: total ocrPredict time / total cv::imdecode time on the same bytes (target <= 2.5)\n");
+    const auto slowest = std::max_element(all.begin(), all.end(), [](const Measured& a, const Measured& b) {
+        return a.predictMs < b.predictMs;
+    });
+    if (slowest != all.end()) {
+        std::printf("slowest photo: %s (%dx%d), %.3f ms\n", slowest->photo.path.c_str(), slowest->cols, slowest->rows,
+                    slowest->predictMs);
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace readout::cli {
+
+// One image to read, as the user named it or as it was found in a folder.
+struct Input {
+    std::string path;      // "-" for standard input
+    bool fromStdin = false;
+    std::string problem;   // why it cannot be read, when that is known before reading; else ""
+};
+
+// The arguments as inputs, in order: "-" is standard input, a folder stands for the image files below it (by
+// name, sorted, hidden ones skipped), anything else is a file, read whatever its name.
+std::vector<Input> expandInputs(const std::vector<std::string>& arguments);
+
+// True for the file names of the image formats the library decodes.
+bool isImageFileName(const std::string& name);
+
+}  // namespace readout::cli

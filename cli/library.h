@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace readout::cli {
+
+// libreadout.so as a host uses it: loaded by path, its functions looked up by name.
+struct Library {
+    bool (*init)(const char* prototxtPath, const char* caffeModelPath) = nullptr;
+    int (*predict)(const unsigned char* imageBytes, int imageSize, char* text, int textCapacity) = nullptr;
+};
+
+// Loads the first candidate that loads and exports the library's three functions. On failure false, with error
+// naming every candidate and what was wrong with it.
+bool loadLibrary(const std::vector<std::string>& candidates, Library& library, std::string& error);
+
+// Reads the number in the bytes and returns ocrPredict's code; the answer may be as long as it likes.
+int predictText(const Library& library, const std::vector<unsigned char>& bytes, std::string& text);
+
+}  // namespace readout::cli

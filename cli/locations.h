@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace readout::cli {
+
+// Where libreadout.so may be, in the order tried: beside the program, in the installed layout relative to it,
+// in the build tree the program was built in, in the installed library folder.
+std::vector<std::string> libraryCandidates();
+
+// Where the default network may be, in the order tried: the installed data folder relative to the program, the
+// source tree's models/.
+std::vector<std::string> defaultNetworkFolders();
+
+}  // namespace readout::cli

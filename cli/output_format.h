@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "cli/options.h"
+#include "cli/outcome.h"
+
+namespace readout::cli {
+
+// The line that starts the output: the column names for tsv, nothing otherwise.
+std::string formatHeader(Format format);
+
+// The output for one input, with its line end; "" when the format shows nothing for it. In text, an input that
+// could not be read shows nothing (its message goes to standard error), and bare output is the number alone.
+std::string formatOutcome(Format format, bool bare, const std::string& file, const Outcome& outcome);
+
+}  // namespace readout::cli

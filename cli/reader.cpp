@@ -1,0 +1,74 @@
+#include "cli/reader.h"
+
+#include <chrono>
+#include <climits>
+
+#include "cli/file_bytes.h"
+#include "cli/locations.h"
+#include "cli/captured_stderr.h"
+#include "cli/undecodable.h"
+#include "readout.h"
+
+namespace readout::cli {
+
+namespace {
+
+Outcome failed(const std::string& message) { return {Status::badInput, "", 0.0, message}; }
+
+Outcome predict(const Library& library, const std::vector<unsigned char>& bytes) {
+    Outcome outcome;
+    int code = READOUT_OK;
+    {
+        const CapturedStandardError dropped;
+        const auto started = std::chrono::steady_clock::now();
+        code = predictText(library, bytes, outcome.text);
+        outcome.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    }
+    switch (code) {
+        case READOUT_OK:
+            outcome.status = outcome.text.empty() ? Status::noNumber : Status::read;
+            break;
+        case READOUT_NOT_AN_IMAGE:
+            outcome.status = Status::badInput;
+            outcome.message = describeUndecodable(bytes);
+            break;
+        default:
+            outcome.status = Status::badInput;
+            outcome.message = "recognition failed inside the library (code " + std::to_string(code) + ")";
+    }
+    return outcome;
+}
+
+}  // namespace
+
+std::string startReader(const NetworkFiles& network, const std::string& explainFolder, Reader& reader) {
+    std::string error = checkNetworkFiles(network);
+    if (!error.empty()) return error;
+    if (!loadLibrary(libraryCandidates(), reader.library, error)) return error;
+    CapturedStandardError diagnostics;
+    const bool loaded = reader.library.init(network.prototxt.c_str(), network.weights.c_str());
+    const std::string detail = diagnostics.release();
+    if (!loaded) return describeUnreadableNetwork(network) + (detail.empty() ? "" : "\n  " + detail);
+    reader.explaining = !explainFolder.empty();
+    return reader.explaining ? startExplainer(network, explainFolder, reader.explainer) : "";
+}
+
+Outcome readInput(Reader& reader, const Input& input, const std::vector<unsigned char>& stdinBytes,
+                  const std::string& explainName) {
+    if (!input.problem.empty()) return failed(input.problem);
+    std::vector<unsigned char> fileBytes;
+    std::string error;
+    if (!input.fromStdin && !readFileBytes(input.path, fileBytes, error)) return failed(error);
+    const std::vector<unsigned char>& bytes = input.fromStdin ? stdinBytes : fileBytes;
+    if (bytes.empty()) return failed(input.fromStdin ? "nothing on standard input" : "empty file");
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return failed("too large for the library (2 GiB at most)");
+
+    Outcome outcome = predict(reader.library, bytes);
+    if (reader.explaining && outcome.status != Status::badInput) {
+        outcome.message = explainImage(reader.explainer, bytes, input.path, explainName);
+    }
+    return outcome;
+}
+
+}  // namespace readout::cli

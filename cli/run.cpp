@@ -1,0 +1,133 @@
+#include "cli/run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "cli/evaluation.h"
+#include "cli/file_bytes.h"
+#include "cli/inputs.h"
+#include "cli/labels.h"
+#include "cli/locations.h"
+#include "cli/output_format.h"
+#include "cli/progress_bar.h"
+#include "cli/reader.h"
+#include "cli/worker_pool.h"
+
+namespace readout::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What is to be read, and how its outcomes are shown.
+struct Batch {
+    std::vector<Input> inputs;
+    std::vector<std::string> explainNames;
+    std::vector<unsigned char> stdinBytes;
+    bool bare = false;           // a single image named on its own: print just the number
+    bool evaluating = false;     // --expect: collect the outcomes for the report
+    LabelsFile labels;
+};
+
+bool isSingleImage(const Options& options) {
+    std::error_code error;
+    return options.inputs.size() == 1 && !fs::is_directory(options.inputs[0], error);
+}
+
+bool prepareBatch(const Options& options, Batch& batch) {
+    if (!options.labelsFile.empty()) {
+        std::string error;
+        if (!loadLabels(options.labelsFile, batch.labels, error)) {
+            complain(error);
+            return false;
+        }
+        for (const Label& label : batch.labels.labels) {
+            batch.inputs.push_back({imagePathOf(batch.labels, label), false, ""});
+        }
+        batch.evaluating = true;
+    } else {
+        batch.inputs = expandInputs(options.inputs);
+        batch.bare = isSingleImage(options);
+    }
+    for (Input& input : batch.inputs) {
+        std::string error;
+        if (input.fromStdin && !readStandardInput(batch.stdinBytes, error)) input.problem = error;
+    }
+    batch.explainNames.resize(batch.inputs.size());
+    if (!options.explainFolder.empty()) {
+        std::error_code error;
+        fs::create_directories(options.explainFolder, error);
+        if (error) {
+            complain("--explain: cannot make the folder " + options.explainFolder + ": " + error.message());
+            return false;
+        }
+        batch.explainNames = explainFileNames(batch.inputs);
+    }
+    return true;
+}
+
+// Workers share the machine: one thread each inside the image library is enough.
+void keepWorkerSingleThreaded() { cv::setNumThreads(1); }
+
+}  // namespace
+
+void complain(const std::string& message) { std::fprintf(stderr, "readout: %s\n", message.c_str()); }
+
+Status runReadout(const Options& options) {
+    if (options.help || options.version) {
+        std::fputs((options.help ? helpText() : versionText()).c_str(), stdout);
+        return Status::read;
+    }
+    Batch batch;
+    if (!prepareBatch(options, batch)) return Status::badUsage;
+    NetworkFiles network;
+    std::string error;
+    if (!chooseNetwork(options.network, options.modelFolder, defaultNetworkFolders(), network, error)) {
+        complain(error);
+        return Status::noNetwork;
+    }
+
+    Status status = Status::read;
+    std::vector<Outcome> outcomes;
+    ProgressBar bar = startProgress(batch.inputs.size());
+    if (!batch.evaluating) std::fputs(formatHeader(options.format).c_str(), stdout);
+    const Deliver deliver = [&](size_t index, const Outcome& outcome) {
+        advanceProgress(bar);
+        const Input& input = batch.inputs[index];
+        if (!outcome.message.empty()) printAboveProgress(bar, "readout: " + input.path + ": " + outcome.message + "\n");
+        status = worse(status, outcome.status);
+        if (batch.evaluating) {
+            outcomes.push_back(outcome);
+            return;
+        }
+        std::fputs(formatOutcome(options.format, batch.bare, input.path, outcome).c_str(), stdout);
+        std::fflush(stdout);
+    };
+
+    Reader reader;
+    const auto read = [&](size_t index) {
+        return readInput(reader, batch.inputs[index], batch.stdinBytes, batch.explainNames[index]);
+    };
+    if (options.jobs == 1 || batch.inputs.size() == 1) {
+        error = startReader(network, options.explainFolder, reader);
+        for (size_t i = 0; error.empty() && i < batch.inputs.size(); ++i) deliver(i, read(i));
+    } else {
+        const StartWorker start = [&] {
+            keepWorkerSingleThreaded();
+            return startReader(network, options.explainFolder, reader);
+        };
+        error = readInWorkers(batch.inputs.size(), options.jobs, start, read, deliver);
+    }
+    finishProgress(bar);
+    if (!error.empty()) {
+        complain(error);
+        return Status::noNetwork;
+    }
+    if (batch.evaluating) std::fputs(evaluationReport(batch.labels, outcomes).c_str(), stdout);
+    return status;
+}
+
+}  // namespace readout::cli

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "cli/options.h"
+#include "cli/status.h"
+
+namespace readout::cli {
+
+// Does what the options ask: prints help or the version, reads the images, or evaluates a labels file.
+Status runReadout(const Options& options);
+
+// Writes "readout: message" to standard error.
+void complain(const std::string& message);
+
+}  // namespace readout::cli

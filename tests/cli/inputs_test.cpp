@@ -1,0 +1,136 @@
+// What the host is asked to read: inputs from folders, names for the drawings, the network's files, and why
+// bytes are no image.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/explain.h"
+#include "cli/inputs.h"
+#include "cli/network_files.h"
+#include "cli/undecodable.h"
+#include "support/fixture_networks.h"
+#include "support/images.h"
+
+namespace readout::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+void touch(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+}
+
+std::vector<std::string> pathsOf(const std::vector<Input>& inputs) {
+    std::vector<std::string> paths;
+    for (const Input& input : inputs) paths.push_back(input.path);
+    return paths;
+}
+
+TEST(ExpandInputs, AFolderGivesItsImageFilesSortedAndAnythingElseStandsAsGiven) {
+    const fs::path folder = testing::temporaryFolder();
+    for (const char* name : {"b.png", "a.JPG", "sub/c.tiff", "notes.txt", ".hidden.png", ".cache/d.png", "e.webp"}) {
+        touch(folder / name);
+    }
+    const std::string f = folder.string();
+    const std::vector<Input> inputs = expandInputs({"x.txt", f, "-"});
+    EXPECT_EQ(pathsOf(inputs), (std::vector<std::string>{"x.txt", f + "/a.JPG", f + "/b.png", f + "/e.webp",
+                                                         f + "/sub/c.tiff", "-"}));
+    EXPECT_FALSE(inputs.front().fromStdin);
+    EXPECT_TRUE(inputs.back().fromStdin);
+    for (const Input& input : inputs) EXPECT_EQ(input.problem, "") << input.path;
+}
+
+TEST(ExpandInputs, AFolderWithoutImagesIsAProblemInItsPlace) {
+    const fs::path folder = testing::temporaryFolder();
+    touch(folder / "readme.md");
+    const std::vector<Input> inputs = expandInputs({"a.png", folder.string(), "b.png"});
+    ASSERT_EQ(inputs.size(), 3u);
+    EXPECT_EQ(inputs[1].path, folder.string());
+    EXPECT_EQ(inputs[1].problem, "the folder holds no image files");
+}
+
+TEST(ExplainFileNames, KeepTheImagesNameAndTellApartTheSameNameInTwoFolders) {
+    const std::vector<Input> inputs = {
+        {"photos/a/1.jpg", false, ""}, {"photos/b/1.jpg", false, ""}, {"./x.png", false, ""},
+        {"-", true, ""},               {"photos_b_1.jpg", false, ""}, {"../up/1.jpg", false, ""},
+    };
+    EXPECT_EQ(explainFileNames(inputs),
+              (std::vector<std::string>{"photos_a_1.jpg.png", "photos_b_1.jpg.png", "x.png.png", "stdin.png",
+                                        "photos_b_1.jpg-2.png", "up_1.jpg.png"}));
+}
+
+TEST(NetworkFolder, MustHoldExactlyOneDescriptionAndOneWeightsFile) {
+    const fs::path root = testing::temporaryFolder();
+    const struct {
+        std::vector<std::string> files;
+        std::string error;  // "" when the folder holds a network
+    } cases[] = {
+        {{"net.prototxt", "net.caffemodel", "card.md"}, ""},
+        {{"net.caffemodel"}, "holds no .prototxt file"},
+        {{"net.prototxt"}, "holds no .caffemodel file"},
+        {{"a.prototxt", "b.prototxt", "net.caffemodel"}, "holds 2 .prototxt files, not one"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const fs::path folder = root / std::to_string(i);
+        for (const std::string& name : cases[i].files) touch(folder / name);
+        NetworkFiles files;
+        std::string error;
+        EXPECT_EQ(findNetworkInFolder(folder.string(), files, error), cases[i].error.empty());
+        EXPECT_EQ(error, cases[i].error.empty() ? "" : folder.string() + ": " + cases[i].error);
+        if (cases[i].error.empty()) {
+            EXPECT_EQ(files.prototxt, (folder / "net.prototxt").string());
+            EXPECT_EQ(files.weights, (folder / "net.caffemodel").string());
+        }
+    }
+}
+
+TEST(ChooseNetwork, GivenFilesThenTheModelFolderThenTheFirstDefaultThatHoldsOne) {
+    const fs::path root = testing::temporaryFolder();
+    touch(root / "model/m.prototxt");
+    touch(root / "model/m.caffemodel");
+    touch(root / "second/s.prototxt");
+    touch(root / "second/s.caffemodel");
+    fs::create_directories(root / "empty");
+    const std::vector<std::string> defaults = {(root / "missing").string(), (root / "empty").string(),
+                                               (root / "second").string()};
+    NetworkFiles files;
+    std::string error;
+    ASSERT_TRUE(chooseNetwork({"g.prototxt", "g.caffemodel"}, (root / "model").string(), defaults, files, error));
+    EXPECT_EQ(files.prototxt, "g.prototxt");
+    ASSERT_TRUE(chooseNetwork({}, (root / "model").string(), defaults, files, error));
+    EXPECT_EQ(files.prototxt, (root / "model/m.prototxt").string());
+    ASSERT_TRUE(chooseNetwork({}, "", defaults, files, error));
+    EXPECT_EQ(files.weights, (root / "second/s.caffemodel").string());
+
+    EXPECT_FALSE(chooseNetwork({}, "", {defaults[0], defaults[1]}, files, error));
+    EXPECT_NE(error.find(defaults[0] + ": no such folder"), std::string::npos) << error;
+    EXPECT_NE(error.find(defaults[1] + ": holds no .prototxt file"), std::string::npos) << error;
+    EXPECT_FALSE(chooseNetwork({}, (root / "missing").string(), defaults, files, error))
+        << "a folder named by the user is no default to pass over";
+}
+
+TEST(Undecodable, TellsADamagedImageFromAnotherFormatAndFromNoImage) {
+    std::vector<unsigned char> png = testing::encode(cv::Mat(8, 8, CV_8UC1, cv::Scalar(0)));
+    png.resize(30);
+    std::vector<unsigned char> jpeg = testing::encode(cv::Mat(8, 8, CV_8UC1, cv::Scalar(0)), ".jpg");
+    jpeg.resize(4);
+    const struct {
+        std::vector<unsigned char> bytes;
+        std::string says;
+    } cases[] = {
+        {png, "not an image: the PNG file is truncated or damaged"},
+        {jpeg, "not an image: the JPEG file is truncated or damaged"},
+        {{'I', 'I', '*', 0, 1}, "not an image: the TIFF file is truncated or damaged"},
+        {{'G', 'I', 'F', '8', '9', 'a'}, "not an image the library reads: GIF is not among its formats"},
+        {{'h', 'e', 'l', 'l', 'o'}, "not an image: no image format the library reads"},
+        {{'I', 'I', '*'}, "not an image: no image format the library reads"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(describeUndecodable(c.bytes), c.says);
+}
+
+}  // namespace
+}  // namespace readout::cli

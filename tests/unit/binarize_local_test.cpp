@@ -1,0 +1,476 @@
+// Local binarisation (Niblack's threshold over a large clipped window).
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include "glyphs/binarize_local.h"
+
+namespace readout::testing {
+namespace {
+
+// The algorithm, step by step, as plainly as it reads. This is the reference that any faster
+// binarizeLocal is checked against, byte for byte; keep it slow and obvious.
+cv::Mat oracleBinarize(const cv::Mat& gray) {
+    const int W = gray.cols;
+    const int H = gray.rows;
+    // Step 1: r = trunc(0.3 x max(W, H)), the product in double precision.
+    const int r = static_cast<int>(0.3 * static_cast<double>(std::max(W, H)));
+    cv::Mat out(H, W, CV_8UC1, cv::Scalar(255));
+    // Step 6: a window of one pixel (r = 0) forms no deviation; the pixel becomes 255.
+    if (r == 0) return out;
+
+    // Step 2: the 32-bit summed-area table, as OpenCV's integral with CV_32S makes it.
+    cv::Mat S;
+    cv::integral(gray, S, CV_32S);
+
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            // Step 3: the integer mean of the clipped window.
+            const int y0 = std::max(y - r, 0);
+            const int y1 = std::min(y + r + 1, H);
+            const int x0 = std::max(x - r, 0);
+            const int x1 = std::min(x + r + 1, W);
+            const int n = (y1 - y0) * (x1 - x0);
+            const int windowSum = S.at<int>(y0, x0) - S.at<int>(y0, x1) - S.at<int>(y1, x0) + S.at<int>(y1, x1);
+            const int m = windowSum / n;
+
+            // Step 4: rows y - r to y + r, columns x - r to x + r, skipping positions outside the image; a
+            // single-precision accumulator of (float)(d * d).
+            float acc = 0.0f;
+            int visited = 0;
+            for (int yy = y - r; yy <= y + r; ++yy) {
+                if (yy < 0 || yy >= H) continue;  // a whole row of positions outside the image
+                for (int xx = x - r; xx <= x + r; ++xx) {
+                    if (xx < 0 || xx >= W) continue;
+                    const int d = static_cast<int>(gray.at<uchar>(yy, xx)) - m;
+                    acc += static_cast<float>(d * d);
+                    ++visited;
+                }
+            }
+            if (visited != n) ADD_FAILURE() << "oracle visited " << visited << " pixels, expected " << n;
+            const float s = static_cast<float>(std::sqrt(static_cast<double>(acc / static_cast<float>(n - 1))));
+
+            // Step 5: T = trunc(s x 0.2 + m) in double precision; p >= T gives 255.
+            const int T = static_cast<int>(static_cast<double>(s) * 0.2 + static_cast<double>(m));
+            out.at<uchar>(y, x) = gray.at<uchar>(y, x) >= T ? 255 : 0;
+        }
+    }
+    return out;
+}
+
+int countDifferences(const cv::Mat& a, const cv::Mat& b) {
+    if (a.size() != b.size() || a.type() != b.type()) return -1;
+    cv::Mat diff;
+    cv::compare(a, b, diff, cv::CMP_NE);
+    return cv::countNonZero(diff);
+}
+
+std::string describe(const cv::Mat& image) {
+    return std::to_string(image.cols) + " x " + std::to_string(image.rows);
+}
+
+// Expects the library's output to be a new, well-formed binary image equal to the oracle's.
+void expectMatchesOracle(const cv::Mat& gray, const std::string& what) {
+    const cv::Mat expected = oracleBinarize(gray);
+    const cv::Mat actual = binarizeLocal(gray);
+    ASSERT_EQ(actual.type(), CV_8UC1) << what;
+    ASSERT_EQ(actual.size(), gray.size()) << what;
+    EXPECT_EQ(countDifferences(actual, expected), 0) << what << " (" << describe(gray) << ")";
+}
+
+// Random content of several kinds, all deterministic for the generator's seed.
+cv::Mat randomContent(cv::RNG& rng, int rows, int cols, int kind) {
+    cv::Mat image(rows, cols, CV_8UC1);
+    switch (kind) {
+        case 0:  // independent uniform noise
+            rng.fill(image, cv::RNG::UNIFORM, 0, 256);
+            break;
+        case 1: {  // strokes on a ground, either polarity, with mild noise
+            const int ground = rng.uniform(0, 256);
+            const int stroke = rng.uniform(0, 256);
+            image.setTo(ground);
+            const int strokes = rng.uniform(1, 8);
+            for (int i = 0; i < strokes; ++i) {
+                const int x = rng.uniform(0, cols);
+                const int y = rng.uniform(0, rows);
+                const int w = rng.uniform(1, std::max(2, cols / 4));
+                const int h = rng.uniform(1, std::max(2, rows));
+                image(cv::Rect(x, y, std::min(w, cols - x), std::min(h, rows - y))).setTo(stroke);
+            }
+            cv::Mat noise(rows, cols, CV_16SC1);
+            rng.fill(noise, cv::RNG::UNIFORM, -6, 7);
+            cv::Mat widened;
+            image.convertTo(widened, CV_16SC1);
+            widened += noise;
+            widened.convertTo(image, CV_8UC1);  // saturating
+            break;
+        }
+        case 2: {  // digits-like dark strokes on a light panel, high contrast (large sums of squares)
+            image.setTo(rng.uniform(200, 256));
+            const int value = rng.uniform(0, 40);
+            for (int x = rng.uniform(0, 6); x < cols; x += rng.uniform(4, 12)) {
+                const int w = std::min(rng.uniform(1, 4), cols - x);
+                const int y = rng.uniform(0, std::max(1, rows / 4));
+                const int h = std::max(1, rows - y - rng.uniform(0, std::max(1, rows / 4)));
+                image(cv::Rect(x, y, w, std::min(h, rows - y))).setTo(value);
+            }
+            break;
+        }
+        case 3: {  // nearly flat: one level with +-1 noise, where pixels sit on their thresholds
+            const int level = rng.uniform(1, 255);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < cols; ++x) image.at<uchar>(y, x) = static_cast<uchar>(level + rng.uniform(-1, 2));
+            break;
+        }
+        case 4: {  // a smooth gradient plus noise
+            const double gx = rng.uniform(-4.0, 4.0);
+            const double gy = rng.uniform(-4.0, 4.0);
+            const double base = rng.uniform(0.0, 255.0);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < cols; ++x)
+                    image.at<uchar>(y, x) = cv::saturate_cast<uchar>(base + gx * x + gy * y + rng.uniform(-3, 4));
+            break;
+        }
+        default: {  // two levels, random per pixel
+            const int a = rng.uniform(0, 256);
+            const int b = rng.uniform(0, 256);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < cols; ++x) image.at<uchar>(y, x) = static_cast<uchar>(rng.uniform(0, 5) ? a : b);
+            break;
+        }
+    }
+    return image;
+}
+
+constexpr int contentKinds = 6;
+
+TEST(BinarizeLocal, MatchesTheOracleOnFixedShapes) {
+    cv::RNG rng(20240501);
+    const cv::Size sizes[] = {
+        {1, 1},   {2, 1},   {3, 1},   {4, 1},   {5, 1},   {7, 1},   {10, 1},  {33, 1},  {100, 1},  {257, 1},
+        {1, 2},   {1, 4},   {1, 7},   {1, 40},  {1, 150}, {2, 2},   {3, 3},   {4, 4},   {4, 2},    {2, 4},
+        {5, 3},   {7, 7},   {20, 4},  {13, 17}, {60, 20}, {64, 24}, {120, 30}, {37, 41}, {300, 40}, {40, 300},
+    };
+    for (const cv::Size& size : sizes) {
+        for (int kind = 0; kind < contentKinds; ++kind) {
+            // The two largest shapes cost the most; fewer kinds of content are enough for them.
+            if (size == cv::Size(300, 40) && kind != 0 && kind != 2) continue;
+            if (size == cv::Size(40, 300) && kind != 1) continue;
+            const cv::Mat image = randomContent(rng, size.height, size.width, kind);
+            expectMatchesOracle(image, "kind " + std::to_string(kind));
+        }
+    }
+}
+
+TEST(BinarizeLocal, MatchesTheOracleOnRandomShapes) {
+    cv::RNG rng(7);
+    for (int trial = 0; trial < 200; ++trial) {
+        const bool wide = rng.uniform(0, 2) == 0;
+        const int longer = rng.uniform(1, 130);
+        const int shorter = rng.uniform(1, std::min(longer, 40) + 1);
+        const int cols = wide ? longer : shorter;
+        const int rows = wide ? shorter : longer;
+        const cv::Mat image = randomContent(rng, rows, cols, trial % contentKinds);
+        expectMatchesOracle(image, "trial " + std::to_string(trial));
+    }
+}
+
+TEST(BinarizeLocal, MatchesTheOracleOnViewsIntoLargerImages) {
+    cv::RNG rng(99);
+    for (int trial = 0; trial < 60; ++trial) {
+        const cv::Mat parent = randomContent(rng, rng.uniform(2, 60), rng.uniform(2, 160), trial % contentKinds);
+        const int x = rng.uniform(0, parent.cols - 1);
+        const int y = rng.uniform(0, parent.rows - 1);
+        const cv::Rect rect(x, y, rng.uniform(1, parent.cols - x + 1), rng.uniform(1, parent.rows - y + 1));
+        const cv::Mat view = parent(rect);
+        const cv::Mat before = parent.clone();
+
+        const cv::Mat fromView = binarizeLocal(view);
+        const cv::Mat fromCopy = binarizeLocal(view.clone());
+        EXPECT_EQ(countDifferences(fromView, oracleBinarize(view.clone())), 0) << "trial " << trial;
+        EXPECT_EQ(countDifferences(fromView, fromCopy), 0) << "the row stride changed the result, trial " << trial;
+        EXPECT_EQ(countDifferences(parent, before), 0) << "the input was written to";
+        EXPECT_FALSE(fromView.data >= parent.datastart && fromView.data < parent.dataend)
+            << "the output shares the input's pixels";
+    }
+}
+
+// A 300 x 40 line on which the order of summation decides a pixel: at (0, 88) the prescribed single-precision
+// sum gives T = 104 = p, so the pixel is white, while the exact sum of squares (a second summed-area table, or a
+// 64-bit accumulator) gives T = 105 and a black pixel. Found by search; it keeps the byte comparison with the
+// oracle sensitive to the prescribed rounding, which random images almost never are.
+cv::Mat summationSensitiveLine() {
+    constexpr int W = 300;
+    constexpr int H = 40;
+    cv::RNG rng(9);
+    cv::Mat image(H, W, CV_8UC1);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const bool bright = rng.uniform(0, W) < (x + W / 8) * 3 / 4;  // bright share growing to the right
+            image.at<uchar>(y, x) = static_cast<uchar>(bright ? rng.uniform(200, 256) : rng.uniform(0, 50));
+        }
+    }
+    image.at<uchar>(0, 88) = 104;
+    return image;
+}
+
+// The threshold of one pixel with the deviation summed exactly, which is not what the library does.
+int exactSumThreshold(const cv::Mat& gray, int y, int x) {
+    const int r = static_cast<int>(0.3 * std::max(gray.cols, gray.rows));
+    const int y0 = std::max(y - r, 0), y1 = std::min(y + r + 1, gray.rows);
+    const int x0 = std::max(x - r, 0), x1 = std::min(x + r + 1, gray.cols);
+    const int n = (y1 - y0) * (x1 - x0);
+    int64_t sum = 0;
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) sum += gray.at<uchar>(yy, xx);
+    const int m = static_cast<int>(sum / n);
+    int64_t squares = 0;
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) {
+            const int d = gray.at<uchar>(yy, xx) - m;
+            squares += d * d;
+        }
+    const float s = static_cast<float>(std::sqrt(static_cast<double>(squares) / (n - 1)));
+    return static_cast<int>(static_cast<double>(s) * 0.2 + m);
+}
+
+TEST(BinarizeLocal, FollowsTheSinglePrecisionSummationWhereItMatters) {
+    const cv::Mat line = summationSensitiveLine();
+    ASSERT_EQ(exactSumThreshold(line, 0, 88), 105) << "the fixture no longer separates the two summations";
+    const cv::Mat expected = oracleBinarize(line);
+    ASSERT_EQ(expected.at<uchar>(0, 88), 255);
+    const cv::Mat actual = binarizeLocal(line);
+    EXPECT_EQ(actual.at<uchar>(0, 88), 255) << "the deviation was not summed in window order";
+    EXPECT_EQ(countDifferences(actual, expected), 0);
+}
+
+// A 20000 x 1 row on which the order of the single-precision additions decides a pixel: at column 938 (p = 84)
+// the prescribed left-to-right sum gives T = 85, a black pixel, while the same sum taken right to left gives
+// T = 84 and a white one. Found by search, like the line above.
+cv::Mat orderSensitiveRow() {
+    constexpr int N = 20000;
+    cv::RNG rng(12);
+    cv::Mat row(1, N, CV_8UC1);
+    for (int x = 0; x < N; ++x) {
+        const bool bright = rng.uniform(0, N) < (x + N / 8) * 3 / 4;
+        row.at<uchar>(0, x) = static_cast<uchar>(bright ? rng.uniform(200, 256) : rng.uniform(0, 50));
+    }
+    row.at<uchar>(0, 938) = 84;
+    return row;
+}
+
+// The threshold of one pixel of a row with the deviation summed in single precision from right to left.
+int rightToLeftThreshold(const cv::Mat& row, int x) {
+    const int r = static_cast<int>(0.3 * row.cols);
+    const int x0 = std::max(x - r, 0), x1 = std::min(x + r + 1, row.cols);
+    const int n = x1 - x0;
+    int sum = 0;
+    for (int xx = x0; xx < x1; ++xx) sum += row.at<uchar>(0, xx);
+    const int m = sum / n;
+    float acc = 0.0f;
+    for (int xx = x1 - 1; xx >= x0; --xx) {
+        const int d = row.at<uchar>(0, xx) - m;
+        acc += static_cast<float>(d * d);
+    }
+    const float s = static_cast<float>(std::sqrt(static_cast<double>(acc / static_cast<float>(n - 1))));
+    return static_cast<int>(static_cast<double>(s) * 0.2 + m);
+}
+
+TEST(BinarizeLocal, FollowsThePrescribedOrderOfTheAdditions) {
+    const cv::Mat row = orderSensitiveRow();
+    ASSERT_EQ(rightToLeftThreshold(row, 938), 84) << "the fixture no longer separates the two orders";
+    const cv::Mat expected = oracleBinarize(row);
+    ASSERT_EQ(expected.at<uchar>(0, 938), 0);
+    const cv::Mat actual = binarizeLocal(row);
+    EXPECT_EQ(actual.at<uchar>(0, 938), 0) << "the deviation was not summed in the prescribed order";
+    EXPECT_EQ(countDifferences(actual, expected), 0);
+}
+
+TEST(BinarizeLocal, OneGreyLevelGivesAllWhite) {
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(5, 1), cv::Size(1, 9), cv::Size(20, 4), cv::Size(61, 23)}) {
+        for (const int level : {0, 1, 128, 254, 255}) {
+            const cv::Mat image(size, CV_8UC1, cv::Scalar(level));
+            const cv::Mat out = binarizeLocal(image);
+            EXPECT_EQ(cv::countNonZero(out == 255), size.area()) << describe(image) << " level " << level;
+        }
+    }
+}
+
+TEST(BinarizeLocal, LongerSideOfThreeOrLessGivesAllWhite) {
+    cv::RNG rng(11);
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(3, 1), cv::Size(1, 3), cv::Size(2, 3), cv::Size(3, 3)}) {
+        EXPECT_EQ(windowRadius(size.width, size.height), 0);
+        for (int trial = 0; trial < 10; ++trial) {
+            cv::Mat image(size, CV_8UC1);
+            rng.fill(image, cv::RNG::UNIFORM, 0, 256);
+            const cv::Mat out = binarizeLocal(image);
+            EXPECT_EQ(cv::countNonZero(out == 255), size.area()) << describe(image);
+        }
+    }
+}
+
+TEST(BinarizeLocal, WindowRadiusIsThirtyPercentOfTheLongerSideTruncated) {
+    EXPECT_EQ(windowRadius(4, 1), 1);
+    EXPECT_EQ(windowRadius(1, 4), 1);
+    EXPECT_EQ(windowRadius(4, 4), 1);
+    EXPECT_EQ(windowRadius(6, 2), 1);
+    EXPECT_EQ(windowRadius(7, 2), 2);
+    EXPECT_EQ(windowRadius(10, 10), 3);
+    EXPECT_EQ(windowRadius(20, 4), 6);
+    EXPECT_EQ(windowRadius(100, 1), 30);
+    EXPECT_EQ(windowRadius(300, 40), 90);
+    EXPECT_EQ(windowRadius(40, 300), 90);
+}
+
+TEST(BinarizeLocal, LongerSideOfFourUsesWindowsOfThreeByThree) {
+    // 4 x 1, r = 1. By hand:
+    //   x = 0: window {130, 200}: m = 165, s = sqrt(2 x 35^2 / 1) = 49.5, T = trunc(9.9 + 165) = 174 > 130 -> 0
+    //   x = 1: window {130, 200, 0}: m = 110, s = sqrt((400 + 8100 + 12100) / 2) = 101.49, T = 130 <= 200 -> 255
+    //   x = 2: window {200, 0, 200}: m = 133, s = sqrt((4489 + 17689 + 4489) / 2) = 115.47, T = 156 > 0 -> 0
+    //   x = 3: window {0, 200}: m = 100, s = 141.42, T = 128 <= 200 -> 255
+    // With r = 2, x = 0 would see {130, 200, 0} and T = 130, so it would be 255.
+    const cv::Mat row = (cv::Mat_<uchar>(1, 4) << 130, 200, 0, 200);
+    const cv::Mat expected = (cv::Mat_<uchar>(1, 4) << 0, 255, 0, 255);
+    EXPECT_EQ(countDifferences(binarizeLocal(row), expected), 0);
+    EXPECT_EQ(countDifferences(binarizeLocal(row.t()), expected.t()), 0);
+
+    // 4 x 4: the corner's window is 2 x 2, an inner pixel's 3 x 3.
+    const cv::Mat square = (cv::Mat_<uchar>(4, 4) << 130, 200, 0, 200, 200, 0, 200, 0, 0, 200, 0, 200, 200, 0,
+                            200, 130);
+    expectMatchesOracle(square, "4 x 4");
+}
+
+TEST(BinarizeLocal, PixelEqualToItsThresholdIsWhite) {
+    // 7 x 1, r = 2. x = 0: window {130, 200, 0}: m = 110, s = sqrt(20600 / 2) = 101.489, T = trunc(130.298) = 130.
+    const cv::Mat row = (cv::Mat_<uchar>(1, 7) << 130, 200, 0, 200, 200, 200, 200);
+    EXPECT_EQ(binarizeLocal(row).at<uchar>(0, 0), 255);
+    cv::Mat darker = row.clone();
+    darker.at<uchar>(0, 0) = 129;  // m = 109, T = trunc(109 + 0.2 x 101.0) = 129: still equal, still white
+    EXPECT_EQ(binarizeLocal(darker).at<uchar>(0, 0), 255);
+    expectMatchesOracle(row, "7 x 1");
+}
+
+TEST(BinarizeLocal, TwentyByFourWithTwoDarkColumns) {
+    cv::Mat image(4, 20, CV_8UC1, cv::Scalar(200));
+    image.colRange(8, 10).setTo(40);
+    const cv::Mat out = binarizeLocal(image);
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 4; ++y) EXPECT_EQ(out.at<uchar>(y, x), x == 8 || x == 9 ? 0 : 255) << "column " << x;
+}
+
+TEST(BinarizeLocal, HundredByOneWithOneDarkPixel) {
+    cv::Mat image(1, 100, CV_8UC1, cv::Scalar(200));
+    image.at<uchar>(0, 50) = 40;
+    const cv::Mat out = binarizeLocal(image);
+    for (int x = 0; x < 100; ++x) EXPECT_EQ(out.at<uchar>(0, x), x >= 23 && x <= 76 ? 0 : 255) << "column " << x;
+    // The same along a column.
+    const cv::Mat column = binarizeLocal(image.t());
+    for (int y = 0; y < 100; ++y) EXPECT_EQ(column.at<uchar>(y, 0), y >= 23 && y <= 76 ? 0 : 255) << "row " << y;
+}
+
+TEST(BinarizeLocal, PolarityFollowsTheStrokes) {
+    // Strokes that fill a fair share of every window come out white when light and black when dark.
+    cv::Mat light(20, 60, CV_8UC1, cv::Scalar(30));
+    for (int x = 4; x < 60; x += 10) light(cv::Rect(x, 3, 4, 14)).setTo(220);
+    const cv::Mat dark = 250 - light;
+    const cv::Mat fromLight = binarizeLocal(light);
+    const cv::Mat fromDark = binarizeLocal(dark);
+    EXPECT_EQ(cv::countNonZero(fromLight(cv::Rect(4, 3, 4, 14)) != 255), 0);
+    EXPECT_EQ(cv::countNonZero(fromDark(cv::Rect(4, 3, 4, 14)) != 0), 0);
+    expectMatchesOracle(light, "light strokes");
+    expectMatchesOracle(dark, "dark strokes");
+}
+
+TEST(BinarizeLocal, ResultDoesNotDependOnTheRowStride) {
+    cv::RNG rng(5);
+    cv::Mat parent(50, 400, CV_8UC1);
+    rng.fill(parent, cv::RNG::UNIFORM, 0, 256);
+    const cv::Rect line(37, 6, 300, 40);
+    const cv::Mat view = parent(line);
+    ASSERT_FALSE(view.isContinuous());
+    const cv::Mat compact = view.clone();
+    ASSERT_TRUE(compact.isContinuous());
+    const cv::Mat fromView = binarizeLocal(view);
+    EXPECT_EQ(countDifferences(fromView, binarizeLocal(compact)), 0);
+    EXPECT_EQ(countDifferences(fromView, oracleBinarize(compact)), 0);
+    EXPECT_TRUE(fromView.isContinuous());
+}
+
+TEST(BinarizeLocal, OutputIsBinaryAndOwnsItsPixels) {
+    cv::RNG rng(8);
+    cv::Mat image = randomContent(rng, 17, 45, 1);
+    const cv::Mat copy = image.clone();
+    const cv::Mat out = binarizeLocal(image);
+    EXPECT_EQ(cv::countNonZero(out == 0) + cv::countNonZero(out == 255), out.rows * out.cols);
+    image.setTo(0);
+    EXPECT_EQ(countDifferences(out, binarizeLocal(copy)), 0) << "the output changed with its input";
+}
+
+// The summed-area table that the means come from. In-range images give exactly OpenCV's 32-bit table.
+TEST(BinarizeLocalSummedArea, EqualsTheThirtyTwoBitTableInRange) {
+    cv::RNG rng(13);
+    for (int trial = 0; trial < 30; ++trial) {
+        cv::Mat parent(rng.uniform(1, 40), rng.uniform(1, 90), CV_8UC1);
+        rng.fill(parent, cv::RNG::UNIFORM, 0, 256);
+        const cv::Rect rect(0, 0, rng.uniform(1, parent.cols + 1), rng.uniform(1, parent.rows + 1));
+        const cv::Mat image = parent(rect);
+        cv::Mat expected;
+        cv::Mat expectedSquares;
+        cv::integral(image, expected, expectedSquares, CV_32S, CV_64F);
+        const SummedAreas areas = summedAreas(image);
+        ASSERT_EQ(areas.values.size(), static_cast<size_t>(expected.rows) * expected.cols);
+        ASSERT_EQ(areas.squares.size(), areas.values.size());
+        int wrong = 0;
+        for (int y = 0; y < expected.rows; ++y) {
+            for (int x = 0; x < expected.cols; ++x) {
+                wrong += areas.values[y * expected.cols + x] != expected.at<int>(y, x);
+                wrong += areas.squares[y * expected.cols + x] != static_cast<int64_t>(expectedSquares.at<double>(y, x));
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "trial " << trial;
+    }
+}
+
+// Above 8,421,504 pixels a 32-bit table overflows (255 x W x H > 2^31 - 1). binarizeLocal itself cannot be run on
+// such an image in a unit test: its window half-size is 0.3 of the longer side, so whatever the shape the direct
+// deviation sums cost about (W x H)^2 / 2, some 10^13 additions. The table is where the widening lives, and it is
+// linear in the pixels, so that is what these tests check.
+TEST(BinarizeLocalSummedArea, DoesNotOverflowOnAOneRowImageAboveTheThirtyTwoBitLimit) {
+    constexpr int cols = 8421505;  // 255 x cols = 2^31 - 1 + 128
+    const cv::Mat image(1, cols, CV_8UC1, cv::Scalar(255));
+    const std::vector<int64_t> table = summedAreas(image).values;
+    ASSERT_EQ(table.size(), static_cast<size_t>(2) * (cols + 1));
+    EXPECT_EQ(table.back(), int64_t{255} * cols);
+    EXPECT_GT(table.back(), int64_t{INT_MAX});
+    EXPECT_EQ(table[cols + 1 + 4000000], int64_t{255} * 4000000);
+    EXPECT_EQ(table[cols], 0) << "row 0 holds zeros";
+}
+
+TEST(BinarizeLocalSummedArea, DoesNotOverflowOnATwoDimensionalImageAboveTheThirtyTwoBitLimit) {
+    const int rows = 2203;
+    const int cols = 4111;  // 9,056,533 pixels
+    cv::Mat image(rows, cols, CV_8UC1);
+    cv::RNG rng(17);
+    rng.fill(image, cv::RNG::UNIFORM, 240, 256);  // a total of about 2.25 x 10^9
+    cv::Mat exact;
+    cv::integral(image, exact, CV_64F);  // exact: every sum is far below 2^53
+    const std::vector<int64_t> table = summedAreas(image).values;
+    ASSERT_EQ(table.size(), static_cast<size_t>(rows + 1) * (cols + 1));
+    int64_t wrong = 0;
+    for (int y = 0; y <= rows; ++y) {
+        const double* expected = exact.ptr<double>(y);
+        const int64_t* actual = table.data() + static_cast<size_t>(y) * (cols + 1);
+        for (int x = 0; x <= cols; ++x) wrong += actual[x] != static_cast<int64_t>(expected[x]);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(table.back(), int64_t{INT_MAX});
+}
+
+}  // namespace
+}  // namespace readout::testing
