@@ -33,6 +33,24 @@ bool loadLibrary(const std::vector<std::string>& candidates, Library& library, s
     return false;
 }
 
+bool loadScanLibrary(const std::vector<std::string>& candidates, Library& library, std::string& error) {
+    error = "cannot load libreadout-scan.so:";
+    for (const std::string& path : candidates) {
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            error += "\n  " + std::string(dlerror());
+            continue;
+        }
+        if (void* scan = dlsym(handle, "scanPredict")) {
+            library.predict = reinterpret_cast<decltype(library.predict)>(scan);
+            return true;
+        }
+        error += "\n  " + path + ": does not export scanPredict";
+        dlclose(handle);
+    }
+    return false;
+}
+
 int predictText(const Library& library, const std::vector<unsigned char>& bytes, std::string& text) {
     std::string buffer(firstCapacity, '\0');
     for (;;) {

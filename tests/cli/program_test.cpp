@@ -16,6 +16,7 @@
 #include "support/images.h"
 #include "support/run_program.h"
 #include "support/image_files.h"
+#include "support/meter_scenes.h"
 #include "support/scenes.h"
 
 namespace readout::testing {
@@ -70,6 +71,31 @@ TEST(Program, ReadsOneImageAsJustTheNumber) {
     EXPECT_EQ(run.exitCode, allRead) << run.err;
     EXPECT_EQ(run.out, "777\n");
     EXPECT_EQ(run.err, "");
+}
+
+// A tilted photo of a meter with five slanted digits: the pipeline alone cuts them out badly.
+std::string meterPhoto(const Inputs& inputs, const std::string& name) {
+    MeterScene scene;
+    scene.text = "40725";
+    scene.photo = cv::Size(1280, 720);
+    scene.digitHeight = 120;
+    scene.tiltDegrees = 9;
+    scene.slantDegrees = 10;
+    scene.label = false;
+    return writeImage(inputs.folder + "/" + name, renderMeterScene(scene));
+}
+
+TEST(Program, TryHarderReadsWhatTheImageAsGivenDoesNot) {
+    const Inputs inputs;
+    const std::string photo = meterPhoto(inputs, "meter.png");
+    const ProgramRun plain = readout(withNetwork(inputs.sevens, {photo}));
+    EXPECT_NE(plain.out, "77777\n");
+    const ProgramRun harder = readout(withNetwork(inputs.sevens, {"--try-harder", photo}));
+    EXPECT_EQ(harder.exitCode, allRead) << harder.err;
+    EXPECT_EQ(harder.out, "77777\n");
+    const std::string blocks = writeImage(inputs.folder + "/blocks.png", panelScene(3));
+    const ProgramRun workers = readout(withNetwork(inputs.sevens, {"--try-harder", "-j", "2", photo, blocks}));
+    EXPECT_EQ(workers.out, photo + ": 77777\n" + blocks + ": 777\n") << workers.err;
 }
 
 TEST(Program, ReadsOneImageFromStandardInput) {
