@@ -73,21 +73,9 @@ TEST(Program, ReadsOneImageAsJustTheNumber) {
     EXPECT_EQ(run.err, "");
 }
 
-// A tilted photo of a meter with five slanted digits: the pipeline alone cuts them out badly.
-std::string meterPhoto(const Inputs& inputs, const std::string& name) {
-    MeterScene scene;
-    scene.text = "40725";
-    scene.photo = cv::Size(1280, 720);
-    scene.digitHeight = 120;
-    scene.tiltDegrees = 9;
-    scene.slantDegrees = 10;
-    scene.label = false;
-    return writeImage(inputs.folder + "/" + name, renderMeterScene(scene));
-}
-
 TEST(Program, TryHarderReadsWhatTheImageAsGivenDoesNot) {
     const Inputs inputs;
-    const std::string photo = meterPhoto(inputs, "meter.png");
+    const std::string photo = writeImage(inputs.folder + "/meter.png", renderMeterScene(tiltedFiveDigitPhoto()));
     const ProgramRun plain = readout(withNetwork(inputs.sevens, {photo}));
     EXPECT_NE(plain.out, "77777\n");
     const ProgramRun harder = readout(withNetwork(inputs.sevens, {"--try-harder", photo}));

@@ -19,24 +19,13 @@ protected:
     }
 };
 
-testing::MeterScene photoOfFiveDigits() {
-    testing::MeterScene scene;
-    scene.text = "40725";
-    scene.photo = cv::Size(1280, 720);
-    scene.digitHeight = 120;
-    scene.tiltDegrees = 9;
-    scene.slantDegrees = 10;
-    scene.label = false;
-    return scene;
-}
-
 ScanOutcome scan(const cv::Mat& image) {
     const std::vector<unsigned char> bytes = testing::encode(image);
     return scanImage(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 TEST_F(ScanImage, ReadsTheRowThatThePhotoAsGivenDoesNot) {
-    const ScanOutcome outcome = scan(testing::renderMeterScene(photoOfFiveDigits()));
+    const ScanOutcome outcome = scan(testing::renderMeterScene(testing::tiltedFiveDigitPhoto()));
     ASSERT_EQ(outcome.code, READOUT_OK);
     ASSERT_GE(outcome.attempts.size(), 2u);
     EXPECT_NE(outcome.attempts.front().answer, "77777") << "the photo as given should need the scan";
@@ -44,7 +33,7 @@ TEST_F(ScanImage, ReadsTheRowThatThePhotoAsGivenDoesNot) {
 }
 
 TEST_F(ScanImage, ReadsTheImageAsGivenFirstAndStaysWithinItsBound) {
-    const cv::Mat image = testing::renderMeterScene(photoOfFiveDigits());
+    const cv::Mat image = testing::renderMeterScene(testing::tiltedFiveDigitPhoto());
     const ScanOutcome outcome = scan(image);
     ASSERT_FALSE(outcome.attempts.empty());
     EXPECT_EQ(outcome.attempts.front().variant.window, -1);
@@ -61,7 +50,7 @@ TEST_F(ScanImage, ReadsTheImageAsGivenFirstAndStaysWithinItsBound) {
 }
 
 TEST_F(ScanImage, GivesTheSameAnswersEveryTime) {
-    const cv::Mat image = testing::renderMeterScene(photoOfFiveDigits());
+    const cv::Mat image = testing::renderMeterScene(testing::tiltedFiveDigitPhoto());
     const ScanOutcome first = scan(image), second = scan(image);
     ASSERT_EQ(first.attempts.size(), second.attempts.size());
     for (size_t i = 0; i < first.attempts.size(); ++i) {

@@ -116,6 +116,17 @@ cv::Mat renderDigitRow(const MeterScene& scene) {
     return window;
 }
 
+MeterScene tiltedFiveDigitPhoto() {
+    MeterScene scene;
+    scene.text = "40725";
+    scene.photo = cv::Size(1280, 720);
+    scene.digitHeight = 120;
+    scene.tiltDegrees = 9;
+    scene.slantDegrees = 10;
+    scene.label = false;
+    return scene;
+}
+
 cv::RotatedRect meterWindow(const MeterScene& scene) {
     const cv::Size size = windowSize(scene);
     const cv::Point2f centre(scene.photo.width * 0.5f, scene.photo.height * 0.42f);

@@ -29,6 +29,10 @@ struct MeterScene {
     unsigned seed = 1;
 };
 
+// A photo the pipeline alone cuts badly: five slanted digits, 40725, 120 pixels high in a window tilted by 9
+// degrees, in a 1280 x 720 photo without a label.
+MeterScene tiltedFiveDigitPhoto();
+
 // The photo, 8-bit grey.
 cv::Mat renderMeterScene(const MeterScene& scene);
 
