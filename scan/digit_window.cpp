@@ -24,6 +24,7 @@ constexpr double flattenSpread = 0.5;    // blur sigma for measuring, as a share
 constexpr int firstGapsPerHeight = 40;
 constexpr double gapShare = 0.15;
 constexpr double minTiltDegrees = 1.0;   // a digit row tilted more than this is levelled again
+constexpr float insetShare = 0.08f;      // a window whose frame joins its digits is read again this far inside
 constexpr int mostDigitsCounted = 8;     // longer rows rank no higher: that many digits make a reading
 constexpr double maxRowOverlap = 0.5;    // a row lying this much inside one shown before is not read again
 
@@ -87,7 +88,13 @@ bool readDigitWindow(const cv::Mat& gray, const Window& window, DigitWindow& dig
     digits.window = window;
     digits.window.rect = lying(window.rect);
     const cv::Mat cut = cutLevelled(gray, digits.window.rect);
-    if (cut.rows < 2 || cut.cols < 2 || !measureEitherWay(cut, digits)) return false;
+    if (cut.rows < 2 || cut.cols < 2) return false;
+    if (!measureEitherWay(cut, digits)) {
+        // A bezel or a margin of the panel inside the window can join every digit to it.
+        const cv::Size2f size = digits.window.rect.size;
+        digits.window.rect.size -= cv::Size2f(2 * insetShare * size.height, 2 * insetShare * size.height);
+        if (!measureEitherWay(cutLevelled(gray, digits.window.rect), digits)) return false;
+    }
     // The window's edges may not run with the digits (the whole image has none): level by the row itself.
     if (std::abs(digits.layout.tiltDegrees) < minTiltDegrees) return true;
     digits.window.rect.angle += static_cast<float>(digits.layout.tiltDegrees);

@@ -19,6 +19,7 @@ constexpr double inkContrast = 20.0;
 // rule, not digits (a row holds two digits at least): they would join every digit into one component.
 constexpr int lineLengthPerHeight = 3;
 constexpr double lineShareOfWidth = 0.6;
+constexpr double uprightLineShare = 0.85;  // upright runs this much of the height are the window's sides
 
 }  // namespace
 
@@ -30,6 +31,9 @@ cv::Mat inkMask(const cv::Mat& flat, int gapHeight) {
     const int lineLength =
         std::max(3, std::min(lineLengthPerHeight * flat.rows, static_cast<int>(lineShareOfWidth * flat.cols)));
     cv::morphologyEx(mask, lines, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(lineLength, 1)));
+    mask -= lines;
+    const int uprightLength = std::max(3, static_cast<int>(uprightLineShare * flat.rows));
+    cv::morphologyEx(mask, lines, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, uprightLength)));
     mask -= lines;
     const int height = std::max(3, gapHeight) | 1;
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(sideGap, height)));

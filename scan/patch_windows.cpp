@@ -10,7 +10,8 @@ namespace {
 
 constexpr double smoothing = 1.5;  // sigma before thresholding, reduced pixels
 // The outline of a lit patch can run through the digits where the light fades at its edge: the window reaches
-// a little beyond it.
+// a little beyond it. A dark patch (an LCD in a light panel) is outlined by its frame and kept as it is, since
+// the light panel around it would take the threshold from its digits.
 constexpr float growShare = 0.08f;
 
 // Otsu's threshold of the pixels of gray inside mask (all pixels when mask is empty).
@@ -28,7 +29,7 @@ double otsuOf(const cv::Mat& gray, const cv::Mat& mask) {
     return cv::threshold(cv::Mat(values), ignored, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
 }
 
-void collect(const cv::Mat& foreground, const cv::Mat& reduced, std::vector<Window>& windows) {
+void collect(const cv::Mat& foreground, bool lit, const cv::Mat& reduced, std::vector<Window>& windows) {
     cv::Mat opened;
     cv::morphologyEx(foreground, opened, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
     std::vector<std::vector<cv::Point>> contours;
@@ -36,7 +37,7 @@ void collect(const cv::Mat& foreground, const cv::Mat& reduced, std::vector<Wind
     for (const auto& contour : contours) {
         Window window;
         if (!windowOfContour(contour, reduced, "patch", window)) continue;
-        const float grow = 2 * growShare * window.rect.size.height;
+        const float grow = lit ? 2 * growShare * window.rect.size.height : 0.0f;
         window.rect.size += cv::Size2f(grow, grow);
         windows.push_back(window);
     }
@@ -58,8 +59,8 @@ std::vector<Window> patchWindows(const cv::Mat& reduced) {
         if (threshold < 0) continue;
         cv::Mat above;
         cv::threshold(smooth, above, threshold, 255, cv::THRESH_BINARY);
-        collect(above, reduced, windows);
-        collect(~above, reduced, windows);
+        collect(above, true, reduced, windows);
+        collect(~above, false, reduced, windows);
     }
     return windows;
 }
