@@ -12,7 +12,7 @@ setup:
 	bash scripts/setup.sh
 
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DREADOUT_BUILD_TRAINER=ON
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build

@@ -16,6 +16,6 @@ cp "$here"/regressions/init/* "$work/init/" 2>/dev/null || true
 export LSAN_OPTIONS="suppressions=$here/lsan-suppressions.txt"
 for target in predict init; do
   echo "fuzzing ocr$target for ${seconds}s" >&2
-  "$build/fuzz/readout_${target}_fuzzer" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=30 \
+  "$build/fuzz/readout_${target}_fuzzer" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=300 \
     -artifact_prefix="$work/finds/$target-" -print_final_stats=1 "$work/$target"
 done

@@ -9,7 +9,7 @@ packages=(
   cmake g++ make pkg-config binutils dpkg-dev file clang
   libopencv-dev libopencv-contrib-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev nlohmann-json3-dev
-  libtorch-dev
+  libtorch-dev libopenblas0-openmp
   fonts-dseg fonts-dejavu-core fonts-liberation fonts-freefont-ttf
   python3 python3-pytest python3-dask python3-distributed
 )

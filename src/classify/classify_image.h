@@ -20,4 +20,7 @@ cv::Mat networkOutput(const cv::Mat& image, cv::dnn::Net& net);
 // Runs the network once on a 24 x 24 8-bit image: input "data", output "prob".
 ImageClass classifyImage(const cv::Mat& image, cv::dnn::Net& net);
 
+// The same forward pass, returning the whole output: one row of class probabilities.
+cv::Mat networkOutput(const cv::Mat& image, cv::dnn::Net& net);
+
 }  // namespace readout

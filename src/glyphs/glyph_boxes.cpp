@@ -84,12 +84,19 @@ std::vector<cv::Rect> cutBox(const cv::Rect& box, double ratio) {
     return pieces;
 }
 
+std::vector<std::vector<cv::Rect>> trialCuts(const cv::Rect& box) {
+    std::vector<std::vector<cv::Rect>> cuts;
+    for (double ratio : splitAspectRatios) cuts.push_back(cutBox(box, ratio));
+    return cuts;
+}
+
+bool holdsTouchingGlyphs(const cv::Rect& box) { return static_cast<double>(box.width) / box.height > maxGlyphRatio; }
+
 std::vector<cv::Rect> splitTouchingGlyphs(const cv::Rect& box, const cv::Mat& grayLine, cv::dnn::Net& net) {
     const cv::Mat gray = grayLine.clone();
     std::vector<cv::Rect> best;
     int bestVotes = -1;
-    for (double ratio : splitAspectRatios) {
-        std::vector<cv::Rect> pieces = cutBox(box, ratio);
+    for (std::vector<cv::Rect>& pieces : trialCuts(box)) {
         const int votes = countReadPieces(pieces, gray, net);
         if (votes > bestVotes) {
             bestVotes = votes;
@@ -99,7 +106,7 @@ std::vector<cv::Rect> splitTouchingGlyphs(const cv::Rect& box, const cv::Mat& gr
     return best;
 }
 
-std::vector<cv::Rect> findGlyphBoxes(cv::Mat& binaryLine, const cv::Mat& grayLine, cv::dnn::Net& net) {
+std::vector<cv::Rect> projectGlyphBoxes(cv::Mat& binaryLine) {
     eraseBars(binaryLine, project(binaryLine).columnSums);
     const Projection projection = project(binaryLine);
     const int cols = binaryLine.cols;
@@ -114,14 +121,21 @@ std::vector<cv::Rect> findGlyphBoxes(cv::Mat& binaryLine, const cv::Mat& grayLin
         }
         int j = i + 1;
         while (j < cols && projection.columnSums[j] > 0) ++j;
-        const cv::Rect box(i, projection.top, j - i, height);
-        if (static_cast<double>(box.width) / box.height > maxGlyphRatio) {
+        boxes.emplace_back(i, projection.top, j - i, height);
+        i = j + 1;
+    }
+    return boxes;
+}
+
+std::vector<cv::Rect> findGlyphBoxes(cv::Mat& binaryLine, const cv::Mat& grayLine, cv::dnn::Net& net) {
+    std::vector<cv::Rect> boxes;
+    for (const cv::Rect& box : projectGlyphBoxes(binaryLine)) {
+        if (holdsTouchingGlyphs(box)) {
             const std::vector<cv::Rect> pieces = splitTouchingGlyphs(box, grayLine, net);
             boxes.insert(boxes.end(), pieces.begin(), pieces.end());
         } else {
             boxes.push_back(box);
         }
-        i = j + 1;
     }
     return boxes;
 }

@@ -19,4 +19,14 @@ std::vector<cv::Rect> splitTouchingGlyphs(const cv::Rect& box, const cv::Mat& gr
 // The pieces of one cut of a box for the given glyph width-to-height ratio.
 std::vector<cv::Rect> cutBox(const cv::Rect& box, double ratio);
 
+// The two cuts that splitting compares, for glyphs of 0.58 and of 0.68 times the height, in that order.
+std::vector<std::vector<cv::Rect>> trialCuts(const cv::Rect& box);
+
+// The boxes of the column runs of a binary line before any split, left to right; erases the isolated
+// full-height bars from binaryLine first.
+std::vector<cv::Rect> projectGlyphBoxes(cv::Mat& binaryLine);
+
+// Whether a box is wide enough to hold touching glyphs.
+bool holdsTouchingGlyphs(const cv::Rect& box);
+
 }  // namespace readout

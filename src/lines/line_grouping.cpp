@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/arithmetic.h"
+
 namespace readout {
 
 namespace {
@@ -85,6 +87,18 @@ cv::Rect takeNextLine(std::vector<CandidateBox>& lineBoxes) {
     }
     lineBoxes = std::move(keep);
     return rectOf(line);
+}
+
+std::vector<cv::Rect> takeLinesLargestFirst(std::vector<CandidateBox>& lineBoxes) {
+    std::vector<cv::Rect> lines;
+    while (!lineBoxes.empty()) {
+        const cv::Rect line = takeNextLine(lineBoxes);
+        if (line.width <= 0 || line.height <= 0) break;
+        lines.push_back(line);
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const cv::Rect& a, const cv::Rect& b) { return rectArea(a) > rectArea(b); });
+    return lines;
 }
 
 }  // namespace readout

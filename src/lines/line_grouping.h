@@ -18,4 +18,8 @@ std::vector<CandidateBox> collectLineBoxes(const std::vector<ContourBox>& boxes,
 // that fit its band, and removes that box and every box it took. Rect(0, 0, 0, 0) when no accepted box is left.
 cv::Rect takeNextLine(std::vector<CandidateBox>& lineBoxes);
 
+// Takes lines until the pool is empty or no line is left, and orders them by area, largest first (equal areas
+// in the order taken).
+std::vector<cv::Rect> takeLinesLargestFirst(std::vector<CandidateBox>& lineBoxes);
+
 }  // namespace readout

@@ -1,13 +1,11 @@
 #include "recognize/recognize_region.h"
 
-#include <algorithm>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
 
 #include "classify/classify_glyph.h"
 #include "classify/classify_image.h"
-#include "common/arithmetic.h"
 #include "glyphs/segment_glyphs.h"
 #include "lines/line_grouping.h"
 #include "lines/score_candidates.h"
@@ -17,18 +15,6 @@
 namespace readout {
 
 namespace {
-
-std::vector<cv::Rect> takeLines(std::vector<CandidateBox>& lineBoxes) {
-    std::vector<cv::Rect> lines;
-    while (!lineBoxes.empty()) {
-        const cv::Rect line = takeNextLine(lineBoxes);
-        if (line.width <= 0 || line.height <= 0) break;
-        lines.push_back(line);
-    }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const cv::Rect& a, const cv::Rect& b) { return rectArea(a) > rectArea(b); });
-    return lines;
-}
 
 std::vector<cv::Rect> rectsOf(const std::vector<CandidateBox>& boxes) {
     std::vector<cv::Rect> rects;
@@ -48,7 +34,7 @@ std::string recognizeRegion(cv::Mat& sharpened, cv::Mat& plain, cv::dnn::Net& ne
     std::vector<CandidateBox> candidates = selectCandidates(boxes);
     const std::vector<CandidateBox> accepted = scoreCandidates(candidates, plain, net);
     std::vector<CandidateBox> lineBoxes = collectLineBoxes(boxes, accepted);
-    const std::vector<cv::Rect> lines = takeLines(lineBoxes);
+    const std::vector<cv::Rect> lines = takeLinesLargestFirst(lineBoxes);
     if (report) {
         report->candidates = rectsOf(candidates);
         report->accepted = rectsOf(accepted);

@@ -1,0 +1,35 @@
+#include "export_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "classify/classify_image.h"
+
+namespace readout::train {
+
+cv::dnn::Net loadWithOpenCV(const caffe::Network& network) {
+    const std::string description = caffe::describe(network);
+    const std::string weights = caffe::encodeWeights(network);
+    cv::dnn::Net net = cv::dnn::readNetFromCaffe(description.data(), description.size(), weights.data(), weights.size());
+    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+    return net;
+}
+
+cv::Mat imageOf(const Sample& sample) {
+    return cv::Mat(imageSide, imageSide, CV_8U, const_cast<uint8_t*>(sample.pixels.data()));
+}
+
+double largestOutputDifference(cv::dnn::Net& net, const std::vector<Sample>& inputs,
+                               const std::vector<std::vector<float>>& expected) {
+    double largest = 0.0;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const cv::Mat output = networkOutput(imageOf(inputs[i]), net);
+        if (output.total() != expected[i].size()) return INFINITY;
+        for (size_t k = 0; k < expected[i].size(); ++k) {
+            largest = std::max(largest, static_cast<double>(std::abs(output.ptr<float>(0)[k] - expected[i][k])));
+        }
+    }
+    return largest;
+}
+
+}  // namespace readout::train

@@ -1,0 +1,141 @@
+// readout-train: renders labelled scenes, harvests the images the pipeline hands the network, trains the glyph
+// network, checks its export and writes it; also renders scene sets and examples, and measures a network.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include <opencv2/core.hpp>
+#include <opencv2/dnn.hpp>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "evaluate_labels.h"
+#include "explain.h"
+#include "forward_timing.h"
+#include "scene_evaluation.h"
+#include "scene_set.h"
+#include "trainer.h"
+
+namespace {
+
+constexpr int benchmarkPasses = 20000;
+
+const char* usage =
+    "usage:\n"
+    "  readout-train [--scenes N] [--rounds R] [--epochs E] [--early-epochs E] [--seed S] [--threads T]\n"
+    "                [--output PREFIX]\n"
+    "      train and write PREFIX.prototxt and PREFIX.caffemodel (default models/readout); the networks of the\n"
+    "      rounds before the last train for --early-epochs\n"
+    "  readout-train --render-scenes N FOLDER [--seed S]   held-out scenes with labels.tsv\n"
+    "  readout-train --render-examples FOLDER [--seed S]   a few example images with expected.tsv\n"
+    "  readout-train --evaluate LABELS.tsv [--model PREFIX] [--sources A,B] [--failures]\n"
+    "      read every image of a labels file (or of the named sources), print accuracy per source\n"
+    "  readout-train --evaluate-scenes N [--model PREFIX] [--seed S]  held-out scenes: read, ceiling\n"
+    "  readout-train --explain IMAGE [--model PREFIX]      what each stage found in one image\n"
+    "  readout-train --benchmark [--model PREFIX]          time one forward pass\n";
+
+struct Arguments {
+    readout::train::TrainerOptions trainer;
+    std::string command = "train";
+    std::string folder;
+    std::string labels;
+    std::string model = "models/readout";
+    int count = 0;
+    std::string sources;
+    bool failures = false;
+};
+
+int toInt(const char* text) { return std::atoi(text); }
+
+bool parse(int argc, char** argv, Arguments& a) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--scenes" && hasValue) {
+            a.trainer.scenes = toInt(argv[++i]);
+        } else if (arg == "--rounds" && hasValue) {
+            a.trainer.rounds = toInt(argv[++i]);
+        } else if (arg == "--epochs" && hasValue) {
+            a.trainer.training.epochs = toInt(argv[++i]);
+        } else if (arg == "--early-epochs" && hasValue) {
+            a.trainer.earlyEpochs = toInt(argv[++i]);
+        } else if (arg == "--seed" && hasValue) {
+            a.trainer.training.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--threads" && hasValue) {
+            a.trainer.training.threads = a.trainer.harvestThreads = toInt(argv[++i]);
+        } else if (arg == "--output" && hasValue) {
+            a.trainer.output = argv[++i];
+        } else if (arg == "--model" && hasValue) {
+            a.model = argv[++i];
+        } else if (arg == "--render-scenes" && i + 2 < argc) {
+            a.command = "scenes";
+            a.count = toInt(argv[++i]);
+            a.folder = argv[++i];
+        } else if (arg == "--evaluate-scenes" && hasValue) {
+            a.command = "evaluate-scenes";
+            a.count = toInt(argv[++i]);
+        } else if (arg == "--render-examples" && hasValue) {
+            a.command = "examples";
+            a.folder = argv[++i];
+        } else if (arg == "--evaluate" && hasValue) {
+            a.command = "evaluate";
+            a.labels = argv[++i];
+        } else if (arg == "--explain" && hasValue) {
+            a.command = "explain";
+            a.labels = argv[++i];
+        } else if (arg == "--sources" && hasValue) {
+            a.sources = argv[++i];
+        } else if (arg == "--failures") {
+            a.failures = true;
+        } else if (arg == "--benchmark") {
+            a.command = "benchmark";
+        } else {
+            return false;
+        }
+    }
+    return a.trainer.scenes > 0 && a.trainer.rounds > 0 && a.trainer.training.epochs > 0 && a.trainer.earlyEpochs > 0 &&
+           a.trainer.training.threads > 0;
+}
+
+cv::dnn::Net loadModel(const std::string& prefix) {
+    return cv::dnn::readNetFromCaffe(prefix + ".prototxt", prefix + ".caffemodel");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments a;
+    if (!parse(argc, argv, a)) {
+        std::cerr << usage;
+        return 2;
+    }
+    // The trainer runs its own threads; OpenCV's would only compete with them.
+    cv::setNumThreads(1);
+    try {
+        if (a.command == "scenes") {
+            readout::train::writeSceneSet(a.folder, a.count, a.trainer.training.seed, a.trainer.harvestThreads);
+        } else if (a.command == "examples") {
+            readout::train::writeExamples(a.folder, a.trainer.training.seed);
+        } else if (a.command == "evaluate") {
+            readout::train::evaluateLabels(a.labels, a.sources, a.model, a.trainer.harvestThreads, std::cout, a.failures);
+        } else if (a.command == "evaluate-scenes") {
+            readout::train::evaluateScenes(a.count, a.trainer.training.seed, a.model, a.trainer.harvestThreads,
+                                           std::cout);
+        } else if (a.command == "explain") {
+            cv::dnn::Net net = loadModel(a.model);
+            const cv::Mat image = cv::imread(a.labels, cv::IMREAD_GRAYSCALE);
+            if (image.empty()) throw std::runtime_error("cannot read " + a.labels);
+            readout::train::explainImage(image, net, std::cout);
+        } else if (a.command == "benchmark") {
+            cv::dnn::Net net = loadModel(a.model);
+            std::cout << "one forward pass: " << readout::train::medianForwardMicroseconds(net, benchmarkPasses)
+                      << " microseconds (median of " << benchmarkPasses << ")\n";
+        } else if (!readout::train::runTrainer(a.trainer, std::cout)) {
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "readout-train: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
