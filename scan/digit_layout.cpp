@@ -14,6 +14,10 @@ constexpr double minHeightShare = 0.2;   // of the mask's height: smaller compon
 constexpr double maxHeightShare = 0.95;  // what spans the whole height is the window's edge
 constexpr double maxWidthRatio = 2.0;    // digits are narrower than tall, unless a photo squashed them
 constexpr double minWidthRatio = 0.04;
+// A wide component that fills its box is a block (a panel, a label's ground), not a digit, whose strokes leave
+// most of its box empty; only a narrow one (a 1) may fill it.
+constexpr double maxBlockFill = 0.8;
+constexpr double minBlockRatio = 0.4;
 constexpr double heightTolerance = 0.25; // neighbours in a row differ in height by less than this share (a 4 has no top)
 constexpr double rowTolerance = 0.3;     // and their centres by less than this share of the height
 constexpr double maxGapRatio = 1.5;      // and stand at most this many heights apart
@@ -46,8 +50,10 @@ std::vector<cv::Rect> digitShapedComponents(const cv::Mat& mask) {
         const cv::Rect box(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
                            stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
         const double ratio = static_cast<double>(box.width) / box.height;
+        const double fill = static_cast<double>(stats.at<int>(i, cv::CC_STAT_AREA)) / box.area();
+        const bool block = ratio > minBlockRatio && fill > maxBlockFill;
         if (box.height >= minHeightShare * mask.rows && box.height <= maxHeightShare * mask.rows &&
-            ratio <= maxWidthRatio && ratio >= minWidthRatio)
+            ratio <= maxWidthRatio && ratio >= minWidthRatio && !block)
             boxes.push_back(box);
     }
     std::stable_sort(boxes.begin(), boxes.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });

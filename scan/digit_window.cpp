@@ -22,11 +22,13 @@ constexpr double flattenSpread = 0.5;    // blur sigma for measuring, as a share
 // to join a digit to a frame or caption near it. The second is kept unless it lost most of the row, as it does
 // when the first already found whole digits and the second joined them to a frame.
 constexpr int firstGapsPerHeight = 40;
-constexpr double gapShare = 0.15;
+constexpr double gapShare = 0.25;
 constexpr double minTiltDegrees = 1.0;   // a digit row tilted more than this is levelled again
 constexpr float insetShare = 0.08f;      // a window whose frame joins its digits is read again this far inside
 constexpr int mostDigitsCounted = 8;     // longer rows rank no higher: that many digits make a reading
-constexpr double maxRowOverlap = 0.5;    // a row lying this much inside one shown before is not read again
+// A row lying this much inside one shown before, with digits about as tall, is that row again.
+constexpr double maxRowOverlap = 0.5;
+constexpr double sameHeightRatio = 1.3;
 
 struct Measured {
     DigitLayout layout;  // in the cut's pixels
@@ -126,7 +128,9 @@ std::vector<DigitWindow> rankDigitWindows(const cv::Mat& gray, const std::vector
         if (static_cast<int>(ranked.size()) >= maxWindows) break;
         const cv::RotatedRect row = rowInPhoto(digits);
         const bool shown = std::any_of(ranked.begin(), ranked.end(), [&](const DigitWindow& kept) {
-            return overlap(rowInPhoto(kept), row) > maxRowOverlap;
+            const double taller = std::max(kept.layout.height, digits.layout.height);
+            const double shorter = std::min(kept.layout.height, digits.layout.height);
+            return overlap(rowInPhoto(kept), row) > maxRowOverlap && taller <= sameHeightRatio * shorter;
         });
         if (!shown) ranked.push_back(std::move(digits));
     }

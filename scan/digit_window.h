@@ -27,7 +27,8 @@ bool readDigitWindow(const cv::Mat& gray, const Window& window, DigitWindow& dig
 cv::RotatedRect rowInPhoto(const DigitWindow& digits);
 
 // The windows worth reading, at most maxWindows: those with a digit row, longest rows of the tallest digits
-// first (the reading is the largest number in view), each showing a row that none before it shows.
+// first (the reading is the largest number in view), each showing a row that none before it shows (a row
+// mostly inside one before it, of digits about as tall).
 std::vector<DigitWindow> rankDigitWindows(const cv::Mat& gray, const std::vector<Window>& windows, int maxWindows);
 
 }  // namespace readout::scan

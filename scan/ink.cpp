@@ -27,13 +27,14 @@ cv::Mat inkMask(const cv::Mat& flat, int gapHeight) {
     cv::Mat mask;
     const int block = std::max(3, flat.rows / neighbourhoodPerHeight) | 1;
     cv::adaptiveThreshold(flat, mask, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block, inkContrast);
+    // Upright lines first: a rule across them would cut them short of the height.
     cv::Mat lines;
+    const int uprightLength = std::max(3, static_cast<int>(uprightLineShare * flat.rows));
+    cv::morphologyEx(mask, lines, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, uprightLength)));
+    mask -= lines;
     const int lineLength =
         std::max(3, std::min(lineLengthPerHeight * flat.rows, static_cast<int>(lineShareOfWidth * flat.cols)));
     cv::morphologyEx(mask, lines, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(lineLength, 1)));
-    mask -= lines;
-    const int uprightLength = std::max(3, static_cast<int>(uprightLineShare * flat.rows));
-    cv::morphologyEx(mask, lines, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, uprightLength)));
     mask -= lines;
     const int height = std::max(3, gapHeight) | 1;
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(sideGap, height)));
