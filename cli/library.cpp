@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include "readout.h"
 
 namespace readout::cli {
@@ -10,27 +12,43 @@ namespace {
 
 constexpr int firstCapacity = 256;
 
-}  // namespace
-
-bool loadLibrary(const std::vector<std::string>& candidates, Library& library, std::string& error) {
-    error = "cannot load libreadout.so:";
+// Opens the first candidate that loads and exports every name; nullptr when none does, with error naming every
+// candidate and what was wrong with it.
+void* openExporting(const std::vector<std::string>& candidates, const std::vector<const char*>& names,
+                    const std::string& library, std::string& error) {
+    error = "cannot load " + library + ":";
+    std::string listed;
+    for (size_t i = 0; i < names.size(); ++i)
+        listed += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
     for (const std::string& path : candidates) {
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             error += "\n  " + std::string(dlerror());
             continue;
         }
-        void* init = dlsym(handle, "ocrInit");
-        void* predict = dlsym(handle, "ocrPredict");
-        if (init && predict && dlsym(handle, "add")) {
-            library.init = reinterpret_cast<decltype(library.init)>(init);
-            library.predict = reinterpret_cast<decltype(library.predict)>(predict);
-            return true;
-        }
-        error += "\n  " + path + ": does not export ocrInit, ocrPredict and add";
+        if (std::all_of(names.begin(), names.end(), [&](const char* name) { return dlsym(handle, name) != nullptr; }))
+            return handle;
+        error += "\n  " + path + ": does not export " + listed;
         dlclose(handle);
     }
-    return false;
+    return nullptr;
+}
+
+}  // namespace
+
+bool loadLibrary(const std::vector<std::string>& candidates, Library& library, std::string& error) {
+    void* handle = openExporting(candidates, {"ocrInit", "ocrPredict", "add"}, "libreadout.so", error);
+    if (!handle) return false;
+    library.init = reinterpret_cast<decltype(library.init)>(dlsym(handle, "ocrInit"));
+    library.predict = reinterpret_cast<decltype(library.predict)>(dlsym(handle, "ocrPredict"));
+    return true;
+}
+
+bool loadScanLibrary(const std::vector<std::string>& candidates, Library& library, std::string& error) {
+    void* handle = openExporting(candidates, {"scanPredict"}, "libreadout-scan.so", error);
+    if (!handle) return false;
+    library.predict = reinterpret_cast<decltype(library.predict)>(dlsym(handle, "scanPredict"));
+    return true;
 }
 
 int predictText(const Library& library, const std::vector<unsigned char>& bytes, std::string& text) {

@@ -15,6 +15,10 @@ struct Library {
 // naming every candidate and what was wrong with it.
 bool loadLibrary(const std::vector<std::string>& candidates, Library& library, std::string& error);
 
+// Loads the first candidate of libreadout-scan.so that loads and exports scanPredict, and reads through it from
+// then on; it uses the libreadout.so loaded before it, with its network. On failure false, with error.
+bool loadScanLibrary(const std::vector<std::string>& candidates, Library& library, std::string& error);
+
 // Reads the number in the bytes and returns ocrPredict's code; the answer may be as long as it likes.
 int predictText(const Library& library, const std::vector<unsigned char>& bytes, std::string& text);
 

@@ -11,6 +11,9 @@ namespace fs = std::filesystem;
 constexpr const char* libraryName = READOUT_LIBRARY_NAME;
 constexpr const char* builtLibrary = READOUT_BUILT_LIBRARY;
 constexpr const char* installedLibrary = READOUT_INSTALLED_LIBRARY;
+constexpr const char* scanLibraryName = READOUT_SCAN_LIBRARY_NAME;
+constexpr const char* builtScanLibrary = READOUT_BUILT_SCAN_LIBRARY;
+constexpr const char* installedScanLibrary = READOUT_INSTALLED_SCAN_LIBRARY;
 constexpr const char* installedLibraryFolder = "../lib";
 constexpr const char* installedDataFolder = "../share/readout";
 constexpr const char* sourceModels = READOUT_SOURCE_MODELS;
@@ -21,16 +24,19 @@ fs::path programFolder() {
     return error ? fs::path(".") : program.parent_path();
 }
 
+// Beside the program, in the installed layout relative to it, where it was built, where it is installed.
+std::vector<std::string> candidatesFor(const char* name, const char* built, const char* installed) {
+    const fs::path here = programFolder();
+    return {(here / name).string(), (here / installedLibraryFolder / name).lexically_normal().string(), built,
+            installed};
+}
+
 }  // namespace
 
-std::vector<std::string> libraryCandidates() {
-    const fs::path here = programFolder();
-    return {
-        (here / libraryName).string(),
-        (here / installedLibraryFolder / libraryName).lexically_normal().string(),
-        builtLibrary,
-        installedLibrary,
-    };
+std::vector<std::string> libraryCandidates() { return candidatesFor(libraryName, builtLibrary, installedLibrary); }
+
+std::vector<std::string> scanLibraryCandidates() {
+    return candidatesFor(scanLibraryName, builtScanLibrary, installedScanLibrary);
 }
 
 std::vector<std::string> defaultNetworkFolders() {

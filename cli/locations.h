@@ -9,6 +9,9 @@ namespace readout::cli {
 // in the build tree the program was built in, in the installed library folder.
 std::vector<std::string> libraryCandidates();
 
+// Where libreadout-scan.so may be, in the same order.
+std::vector<std::string> scanLibraryCandidates();
+
 // Where the default network may be, in the order tried: the installed data folder relative to the program, the
 // source tree's models/.
 std::vector<std::string> defaultNetworkFolders();

@@ -101,6 +101,10 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             options.version = true;
             continue;
         }
+        if (argument == "--try-harder") {
+            options.tryHarder = true;
+            continue;
+        }
         const size_t equals = argument.find('=');
         const bool inlineValue = argument.rfind("--", 0) == 0 && equals != std::string::npos;
         const std::string option = valueOption(inlineValue ? argument.substr(0, equals) : argument);
@@ -138,6 +142,9 @@ Options:
                         optionally source; paths relative to the file's folder) and report mismatches, accuracy
                         and time per image
       --explain DIR     also draw, for each image, what the recognition stages found into DIR/NAME.png
+      --try-harder      read through libreadout-scan.so: besides each image as given, also the display windows
+                        found in it, cut out, levelled, scaled, contrast-normalised and sheared upright (up to
+                        13 readings of an image, so slower); the answer most readings support
   -h, --help            print this help
   -V, --version         print the version
 

@@ -17,6 +17,7 @@ struct Options {
     NetworkFiles network;       // --prototxt and --weights
     std::string labelsFile;     // --expect
     std::string explainFolder;  // --explain
+    bool tryHarder = false;     // --try-harder
     bool help = false;
     bool version = false;
 };

@@ -42,10 +42,12 @@ Outcome predict(const Library& library, const std::vector<unsigned char>& bytes)
 
 }  // namespace
 
-std::string startReader(const NetworkFiles& network, const std::string& explainFolder, Reader& reader) {
+std::string startReader(const NetworkFiles& network, const std::string& explainFolder, bool tryHarder,
+                        Reader& reader) {
     std::string error = checkNetworkFiles(network);
     if (!error.empty()) return error;
     if (!loadLibrary(libraryCandidates(), reader.library, error)) return error;
+    if (tryHarder && !loadScanLibrary(scanLibraryCandidates(), reader.library, error)) return error;
     CapturedStandardError diagnostics;
     const bool loaded = reader.library.init(network.prototxt.c_str(), network.weights.c_str());
     const std::string detail = diagnostics.release();

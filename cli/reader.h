@@ -18,8 +18,10 @@ struct Reader {
     Explainer explainer;
 };
 
-// Loads libreadout.so and the network into this process; returns why it could not, or "".
-std::string startReader(const NetworkFiles& network, const std::string& explainFolder, Reader& reader);
+// Loads libreadout.so and the network into this process, and libreadout-scan.so to read through when trying
+// harder; returns why it could not, or "".
+std::string startReader(const NetworkFiles& network, const std::string& explainFolder, bool tryHarder,
+                        Reader& reader);
 
 // Reads one input: its bytes (stdinBytes for "-"), the library's answer and the time it took, and the drawing
 // when explaining (into explainName).

@@ -112,12 +112,12 @@ Status runReadout(const Options& options) {
         return readInput(reader, batch.inputs[index], batch.stdinBytes, batch.explainNames[index]);
     };
     if (options.jobs == 1 || batch.inputs.size() == 1) {
-        error = startReader(network, options.explainFolder, reader);
+        error = startReader(network, options.explainFolder, options.tryHarder, reader);
         for (size_t i = 0; error.empty() && i < batch.inputs.size(); ++i) deliver(i, read(i));
     } else {
         const StartWorker start = [&] {
             keepWorkerSingleThreaded();
-            return startReader(network, options.explainFolder, reader);
+            return startReader(network, options.explainFolder, options.tryHarder, reader);
         };
         error = readInWorkers(batch.inputs.size(), options.jobs, start, read, deliver);
     }

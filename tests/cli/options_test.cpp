@@ -38,6 +38,22 @@ TEST(Options, TakesTheNetworkAsTwoFilesAndTheLabelsAlone) {
     EXPECT_TRUE(options.inputs.empty());
 }
 
+TEST(Options, TryHarderIsAFlagThatGoesWithEverything) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--try-harder", "a.png"}, {"a.png", "--try-harder", "-j", "2"},
+          {"--expect", "l.tsv", "--try-harder"}}) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parseOptions(arguments, options, error)) << error;
+        EXPECT_TRUE(options.tryHarder);
+    }
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parseOptions({"a.png"}, options, error)) << error;
+    EXPECT_FALSE(options.tryHarder);
+    EXPECT_FALSE(parseOptions({"--try-harder=yes", "a.png"}, options, error));
+}
+
 TEST(Options, HelpAndVersionNeedNoImage) {
     for (const std::string flag : {"-h", "--help", "-V", "--version"}) {
         Options options;

@@ -16,6 +16,7 @@
 #include "support/images.h"
 #include "support/run_program.h"
 #include "support/image_files.h"
+#include "support/meter_scenes.h"
 #include "support/scenes.h"
 
 namespace readout::testing {
@@ -70,6 +71,19 @@ TEST(Program, ReadsOneImageAsJustTheNumber) {
     EXPECT_EQ(run.exitCode, allRead) << run.err;
     EXPECT_EQ(run.out, "777\n");
     EXPECT_EQ(run.err, "");
+}
+
+TEST(Program, TryHarderReadsWhatTheImageAsGivenDoesNot) {
+    const Inputs inputs;
+    const std::string photo = writeImage(inputs.folder + "/meter.png", renderMeterScene(tiltedFiveDigitPhoto()));
+    const ProgramRun plain = readout(withNetwork(inputs.sevens, {photo}));
+    EXPECT_NE(plain.out, "77777\n");
+    const ProgramRun harder = readout(withNetwork(inputs.sevens, {"--try-harder", photo}));
+    EXPECT_EQ(harder.exitCode, allRead) << harder.err;
+    EXPECT_EQ(harder.out, "77777\n");
+    const std::string blocks = writeImage(inputs.folder + "/blocks.png", panelScene(3));
+    const ProgramRun workers = readout(withNetwork(inputs.sevens, {"--try-harder", "-j", "2", photo, blocks}));
+    EXPECT_EQ(workers.out, photo + ": 77777\n" + blocks + ": 777\n") << workers.err;
 }
 
 TEST(Program, ReadsOneImageFromStandardInput) {

@@ -2,6 +2,8 @@
 //
 //   readout_fixture_writer network DIR DIGIT    DIR/constant.prototxt and .caffemodel: every input reads DIGIT
 //   readout_fixture_writer scene FILE BLOCKS    a panel with BLOCKS (>= 1) dark blocks, encoded by FILE's extension
+//   readout_fixture_writer meter FILE 5         a tilted meter photo of five slanted digits, which the pipeline
+//                                               alone cuts badly
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,12 +12,13 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "support/fixture_networks.h"
+#include "support/meter_scenes.h"
 #include "support/scenes.h"
 
 namespace {
 
 int usage() {
-    std::fputs("usage: readout_fixture_writer network DIR DIGIT | scene FILE BLOCKS\n", stderr);
+    std::fputs("usage: readout_fixture_writer network DIR DIGIT | scene FILE BLOCKS | meter FILE 5\n", stderr);
     return 2;
 }
 
@@ -26,9 +29,8 @@ int writeNetwork(const std::string& folder, int digit) {
     return 0;
 }
 
-int writeScene(const std::string& file, int blocks) {
-    if (blocks < 1) return usage();
-    if (!cv::imwrite(file, readout::testing::panelScene(blocks))) {
+int writeImage(const std::string& file, const cv::Mat& image) {
+    if (!cv::imwrite(file, image)) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
         return 1;
     }
@@ -43,7 +45,10 @@ int main(int argc, char** argv) {
         const std::string what = argv[1];
         const int number = std::stoi(argv[3]);
         if (what == "network") return writeNetwork(argv[2], number);
-        if (what == "scene") return writeScene(argv[2], number);
+        if (what == "scene") return number < 1 ? usage() : writeImage(argv[2], readout::testing::panelScene(number));
+        if (what == "meter") {
+            return number != 5 ? usage() : writeImage(argv[2], readout::testing::renderMeterScene(readout::testing::tiltedFiveDigitPhoto()));
+        }
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "readout_fixture_writer: %s\n", error.what());

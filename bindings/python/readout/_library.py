@@ -12,26 +12,40 @@ from .network_files import NetworkFiles
 
 LIBRARY_VARIABLE = "READOUT_LIBRARY"
 LIBRARY_FILE = "libreadout.so"
+SCAN_VARIABLE = "READOUT_SCAN_LIBRARY"
+SCAN_FILE = "libreadout-scan.so"
 
 _PACKAGE = Path(__file__).resolve().parent
 
 
-def find_library() -> str:
-    """The path of libreadout.so: READOUT_LIBRARY when set, else beside the package, else the installed one."""
-    named = os.environ.get(LIBRARY_VARIABLE)
+def _find(variable: str, file_name: str, folders: Tuple[Path, ...], installed_name: str) -> str:
+    """The path that the environment variable names, else the file in the first folder that holds it, else the
+    installed library."""
+    named = os.environ.get(variable)
     if named:
         if not Path(named).is_file():
-            raise LibraryNotFoundError(f"{LIBRARY_VARIABLE} names {named}, which is no file")
+            raise LibraryNotFoundError(f"{variable} names {named}, which is no file")
         return named
-    beside = _PACKAGE / LIBRARY_FILE
-    if beside.is_file():
-        return str(beside)
-    installed = ctypes.util.find_library("readout")
+    for folder in folders:
+        if (folder / file_name).is_file():
+            return str(folder / file_name)
+    installed = ctypes.util.find_library(installed_name)
     if installed:
         return installed
     raise LibraryNotFoundError(
-        f"{LIBRARY_FILE} not found: set {LIBRARY_VARIABLE} to its path, put it beside the package, or install it"
+        f"{file_name} not found: set {variable} to its path, put it beside the package, or install it"
     )
+
+
+def find_library() -> str:
+    """The path of libreadout.so: READOUT_LIBRARY when set, else beside the package, else the installed one."""
+    return _find(LIBRARY_VARIABLE, LIBRARY_FILE, (_PACKAGE,), "readout")
+
+
+def find_scan_library(library: str) -> str:
+    """The path of libreadout-scan.so: READOUT_SCAN_LIBRARY when set, else beside the package, else beside
+    libreadout.so, else the installed one."""
+    return _find(SCAN_VARIABLE, SCAN_FILE, (_PACKAGE, Path(library).parent), "readout-scan")
 
 
 class ProcessLibrary:
@@ -39,6 +53,8 @@ class ProcessLibrary:
     so every use holds `lock`, and `loaded_network` records which network is in it."""
 
     def __init__(self, path: str):
+        self.path = path
+        self._scan: Optional[ctypes.CDLL] = None
         self._cdll = ctypes.CDLL(path)
         self._cdll.ocrInit.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
         self._cdll.ocrInit.restype = ctypes.c_bool
@@ -53,10 +69,20 @@ class ProcessLibrary:
             raise NetworkLoadError(f"the library could not load the network {network.prototxt}, {network.weights}")
         self.loaded_network = network
 
-    def predict(self, image: bytes, capacity: int) -> Tuple[int, str]:
-        """One ocrPredict call with a text buffer of `capacity` bytes. The caller holds the lock."""
+    def open_scan(self) -> None:
+        """Opens libreadout-scan.so, which reads through this library and its network. The caller holds the lock."""
+        if self._scan is None:
+            scan = ctypes.CDLL(find_scan_library(self.path))
+            scan.scanPredict.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
+            scan.scanPredict.restype = ctypes.c_int
+            self._scan = scan
+
+    def predict(self, image: bytes, capacity: int, try_harder: bool = False) -> Tuple[int, str]:
+        """One ocrPredict call (scanPredict when trying harder, after open_scan) with a text buffer of `capacity`
+        bytes. The caller holds the lock."""
         text = ctypes.create_string_buffer(capacity)
-        code = self._cdll.ocrPredict(image, len(image), text, capacity)
+        read = self._scan.scanPredict if try_harder else self._cdll.ocrPredict
+        code = read(image, len(image), text, capacity)
         return code, text.value.decode("ascii")
 
 

@@ -17,6 +17,10 @@ class Reader:
     Reader(model_dir) loads the network in model_dir (a folder holding one .prototxt and one .caffemodel), or the
     default network when model_dir is None, once; read() then reads one image per call.
 
+    Reader(model_dir, try_harder=True) reads through libreadout-scan.so: besides the image as given, also the
+    display windows found in it, cut out, levelled, scaled, contrast-normalised and sheared upright (up to 13
+    readings per image, so slower), and answers what most readings support.
+
     Threads: libreadout keeps one network per process and its calls must not overlap, so every call into the
     library, from any Reader in the process, holds one process-wide lock. Readers may be shared between threads
     and used from several at once; their reads run one at a time. Readers with different networks may coexist:
@@ -24,10 +28,13 @@ class Reader:
     reads in parallel use several processes (see readout.dask).
     """
 
-    def __init__(self, model_dir: Optional[PathLike] = None):
+    def __init__(self, model_dir: Optional[PathLike] = None, try_harder: bool = False):
         self.network = find_network(model_dir)
+        self.try_harder = try_harder
         self._library = process_library()
         with self._library.lock:
+            if try_harder:
+                self._library.open_scan()
             self._library.load_network(self.network)
 
     def read(self, data_or_path: ImageInput) -> str:
@@ -45,10 +52,10 @@ class Reader:
 
     def _whole_answer(self, image: bytes, source: str) -> str:
         capacity = FIRST_CAPACITY
-        code, text = self._library.predict(image, capacity)
+        code, text = self._library.predict(image, capacity, self.try_harder)
         while code == TRUNCATED:
             capacity *= 2
-            code, text = self._library.predict(image, capacity)
+            code, text = self._library.predict(image, capacity, self.try_harder)
         if code != OK:
             raise error_for_code(code, source)
         return text

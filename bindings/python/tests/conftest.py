@@ -51,6 +51,12 @@ def scene(tmp_path_factory):
 
 
 @pytest.fixture(scope="session")
+def meter_photo(tmp_path_factory) -> Path:
+    """A tilted meter photo of five slanted digits, which the pipeline alone cuts badly."""
+    return _write("meter", tmp_path_factory.mktemp("meters") / "meter.png", 5)
+
+
+@pytest.fixture(scope="session")
 def sevens(network_dir) -> Reader:
     return Reader(network_dir(7))
 

@@ -1,0 +1,67 @@
+#include "contrast.h"
+
+#include <algorithm>
+
+#include <opencv2/imgproc.hpp>
+
+namespace readout::scan {
+
+namespace {
+
+constexpr double flatGround = 220.0;   // where the flattened ground lands
+constexpr double inkFraction = 0.01;   // the darkest pixels, which land on 0
+constexpr double blurFloor = 1.0;      // keeps the division finite on black
+
+// The value below which the given fraction of a float image's pixels lie.
+float valueAtFraction(const cv::Mat& values, double fraction) {
+    cv::Mat sorted = values.reshape(1, 1).clone();
+    cv::sort(sorted, sorted, cv::SORT_ASCENDING);
+    const int index = std::min(static_cast<int>(fraction * sorted.cols), sorted.cols - 1);
+    return sorted.at<float>(0, index);
+}
+constexpr double claheClipLimit = 2.0;
+
+}  // namespace
+
+cv::Mat divideByBlur(const cv::Mat& gray, double sigma) {
+    cv::Mat value, blurred;
+    gray.convertTo(value, CV_32F);
+    cv::GaussianBlur(value, blurred, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+    blurred += blurFloor;
+    cv::Mat ratio;
+    cv::divide(value, blurred, ratio);
+    // Stretch so that the ground (the median) lands on flatGround and the darkest ink on 0.
+    const float ground = valueAtFraction(ratio, 0.5);
+    const float ink = std::min(valueAtFraction(ratio, inkFraction), ground * 0.99f);
+    const double scale = flatGround / (ground - ink);
+    cv::Mat flat;
+    ratio.convertTo(flat, CV_8U, scale, -ink * scale);
+    return flat;
+}
+
+cv::Mat equalizeLocally(const cv::Mat& gray, int tileSide) {
+    const int side = std::max(tileSide, 1);
+    const cv::Size tiles(std::max(gray.cols / side, 1), std::max(gray.rows / side, 1));
+    cv::Mat equalized;
+    cv::createCLAHE(claheClipLimit, tiles)->apply(gray, equalized);
+    return equalized;
+}
+
+int groundLevel(const cv::Mat& gray) {
+    const int channels[] = {0};
+    const int bins[] = {256};
+    const float range[] = {0.0f, 256.0f};
+    const float* ranges[] = {range};
+    cv::Mat histogram;
+    cv::calcHist(&gray, 1, channels, cv::Mat(), histogram, 1, bins, ranges);
+    // The median: robust to the ink, which is the minority.
+    const double half = gray.total() / 2.0;
+    double seen = 0.0;
+    for (int v = 0; v < 256; ++v) {
+        seen += histogram.at<float>(v);
+        if (seen >= half) return v;
+    }
+    return 255;
+}
+
+}  // namespace readout::scan

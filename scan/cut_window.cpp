@@ -1,0 +1,34 @@
+#include "cut_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+
+namespace readout::scan {
+
+cv::RotatedRect lying(const cv::RotatedRect& rect) {
+    cv::RotatedRect result = rect;
+    if (result.size.width < result.size.height) {
+        std::swap(result.size.width, result.size.height);
+        result.angle -= 90.0f;
+    }
+    while (result.angle > 90.0f) result.angle -= 180.0f;
+    while (result.angle <= -90.0f) result.angle += 180.0f;
+    return result;
+}
+
+cv::Mat cutLevelled(const cv::Mat& gray, const cv::RotatedRect& rect) {
+    const cv::RotatedRect level = lying(rect);
+    const int width = std::max(1, static_cast<int>(std::lround(level.size.width)));
+    const int height = std::max(1, static_cast<int>(std::lround(level.size.height)));
+    // Rotate about the rectangle's centre, then move that centre to the middle of the cut.
+    cv::Mat transform = cv::getRotationMatrix2D(level.center, level.angle, 1.0);
+    transform.at<double>(0, 2) += width / 2.0 - level.center.x;
+    transform.at<double>(1, 2) += height / 2.0 - level.center.y;
+    cv::Mat cut;
+    cv::warpAffine(gray, cut, transform, cv::Size(width, height), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return cut;
+}
+
+}  // namespace readout::scan

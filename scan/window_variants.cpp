@@ -1,0 +1,87 @@
+#include "window_variants.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+
+#include "contrast.h"
+#include "slant.h"
+
+namespace readout::scan {
+
+namespace {
+
+constexpr double minSlantDegrees = 3.0;    // smaller slants are left alone
+// Display digits are about 0.6 of their height wide, 0.75 apart; a photo that squashed them is stretched back.
+constexpr double usualWidth = 0.6;
+constexpr double usualPitch = 0.75;
+constexpr double squashedWidth = 0.9;
+constexpr double squashedPitch = 1.0;
+constexpr double marginAbove = 0.35;       // tight cut around the row, in digit heights
+constexpr double marginBeside = 0.7;
+constexpr double paddingShare = 0.5;       // ground added around a variant, in target digit heights
+constexpr double groundSpread = 1.0;       // blur sigma of the contrast normalisation, in target digit heights
+constexpr int tileDigits = 2;              // local equalisation tiles, in target digit heights
+constexpr double maxVariantSide = 2000.0;  // larger variants would cost more than they could read
+
+// How much wider than usual the digits are, 1 when they look as usual.
+double squash(const DigitLayout& layout) {
+    double factor = 1.0;
+    if (layout.width > squashedWidth * layout.height) factor = layout.width / (usualWidth * layout.height);
+    if (layout.pitch > squashedPitch * layout.height)
+        factor = std::max(factor, layout.pitch / (usualPitch * layout.height));
+    return factor;
+}
+
+cv::Rect tightAround(const DigitLayout& layout, const cv::Size& size) {
+    const int above = static_cast<int>(marginAbove * layout.height);
+    const int beside = static_cast<int>(marginBeside * layout.height);
+    const cv::Rect grown(layout.band.x - beside, layout.band.y - above, layout.band.width + 2 * beside,
+                         layout.band.height + 2 * above);
+    return grown & cv::Rect(cv::Point(0, 0), size);
+}
+
+bool fits(const cv::Size& size, double fx, double fy) {
+    return size.width * fx <= maxVariantSide && size.height * fy <= maxVariantSide;
+}
+
+cv::Mat scaled(const cv::Mat& image, double fx, double fy) {
+    cv::Mat result;
+    cv::resize(image, result, cv::Size(), fx, fy, fy < 1.0 ? cv::INTER_AREA : cv::INTER_CUBIC);
+    return result;
+}
+
+cv::Mat finished(const cv::Mat& image, double slant, int ground) {
+    cv::Mat upright = std::abs(slant) >= minSlantDegrees ? shearUpright(image, slant, ground) : image;
+    const int padding = static_cast<int>(paddingShare * targetDigitHeight);
+    cv::Mat padded;
+    cv::copyMakeBorder(upright, padded, padding, padding, padding, padding, cv::BORDER_CONSTANT, cv::Scalar(ground));
+    return padded;
+}
+
+}  // namespace
+
+std::vector<Variant> windowVariants(const DigitWindow& digits, int windowIndex) {
+    const DigitLayout& layout = digits.layout;
+    const double fy = targetDigitHeight / layout.height;
+    const double fx = fy / squash(layout);
+    const cv::Rect row = tightAround(layout, digits.cut.size());
+    if (!fits(row.size(), fx, fy)) return {};
+    const cv::Mat tight = scaled(digits.cut(row), fx, fy);
+    const std::string prefix =
+        "w" + std::to_string(windowIndex) + " " + digits.window.kind + (digits.lightDigits ? " inverted" : "");
+
+    std::vector<Variant> variants;
+    const auto add = [&](const std::string& name, const cv::Mat& image) {
+        variants.push_back(
+            {prefix + " " + name, windowIndex, layout.height, finished(image, digits.slantDegrees, groundLevel(image))});
+    };
+    add("tight flat", divideByBlur(tight, groundSpread * targetDigitHeight));
+    add("tight equalized", equalizeLocally(tight, tileDigits * targetDigitHeight));
+    if (fits(digits.cut.size(), fx, fy))
+        add("whole flat", divideByBlur(scaled(digits.cut, fx, fy), groundSpread * targetDigitHeight));
+    return variants;
+}
+
+}  // namespace readout::scan

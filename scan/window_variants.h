@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "digit_window.h"
+#include "variant.h"
+
+namespace readout::scan {
+
+// Variants of one window with a digit row, at most windowVariantLimit: cut tight around the row (and once the
+// whole window), scaled so the digits are targetDigitHeight pixels high (and as wide as usual digits when the
+// photo squashed them), their contrast normalised, and sheared upright when the digits slant.
+constexpr int windowVariantLimit = 3;
+constexpr int targetDigitHeight = 40;
+std::vector<Variant> windowVariants(const DigitWindow& digits, int windowIndex);
+
+}  // namespace readout::scan

@@ -1,0 +1,79 @@
+#include "scan_image.h"
+
+#include <gtest/gtest.h>
+#include <readout.h>
+
+#include "support/fixture_networks.h"
+#include "support/images.h"
+#include "support/meter_scenes.h"
+
+namespace readout::scan {
+namespace {
+
+// Every glyph reads as 7, so a reading is as long as the number of glyphs the pipeline cut out.
+class ScanImage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const testing::NetworkFiles files = testing::writeTemporaryNetwork(testing::constantNetwork(7), "sevens");
+        ASSERT_TRUE(ocrInit(files.prototxt.c_str(), files.weights.c_str()));
+    }
+};
+
+ScanOutcome scan(const cv::Mat& image) {
+    const std::vector<unsigned char> bytes = testing::encode(image);
+    return scanImage(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+TEST_F(ScanImage, ReadsTheRowThatThePhotoAsGivenDoesNot) {
+    const ScanOutcome outcome = scan(testing::renderMeterScene(testing::tiltedFiveDigitPhoto()));
+    ASSERT_EQ(outcome.code, READOUT_OK);
+    ASSERT_GE(outcome.attempts.size(), 2u);
+    EXPECT_NE(outcome.attempts.front().answer, "77777") << "the photo as given should need the scan";
+    EXPECT_EQ(chosenAnswer(outcome), "77777");
+}
+
+TEST_F(ScanImage, ReadsTheImageAsGivenFirstAndStaysWithinItsBound) {
+    const cv::Mat image = testing::renderMeterScene(testing::tiltedFiveDigitPhoto());
+    const ScanOutcome outcome = scan(image);
+    ASSERT_FALSE(outcome.attempts.empty());
+    EXPECT_EQ(outcome.attempts.front().variant.window, -1);
+    EXPECT_TRUE(outcome.attempts.front().variant.image.empty());
+    EXPECT_LE(outcome.attempts.size(), static_cast<size_t>(maxCalls));
+    EXPECT_LE(outcome.windows.size(), static_cast<size_t>(maxWindows));
+    std::string plain;
+    testing::predict(testing::encode(image), plain);
+    EXPECT_EQ(outcome.attempts.front().answer, plain);
+    for (size_t i = 1; i < outcome.attempts.size(); ++i) {
+        EXPECT_GE(outcome.attempts[i].variant.window, 0);
+        EXPECT_LT(outcome.attempts[i].variant.window, static_cast<int>(outcome.windows.size()));
+    }
+}
+
+TEST_F(ScanImage, GivesTheSameAnswersEveryTime) {
+    const cv::Mat image = testing::renderMeterScene(testing::tiltedFiveDigitPhoto());
+    const ScanOutcome first = scan(image), second = scan(image);
+    ASSERT_EQ(first.attempts.size(), second.attempts.size());
+    for (size_t i = 0; i < first.attempts.size(); ++i) {
+        EXPECT_EQ(first.attempts[i].variant.name, second.attempts[i].variant.name);
+        EXPECT_EQ(first.attempts[i].answer, second.attempts[i].answer);
+    }
+    EXPECT_EQ(first.chosen, second.chosen);
+}
+
+TEST_F(ScanImage, BytesThatAreNoImageEndAtTheFirstCall) {
+    const std::string text = "not an image";
+    const ScanOutcome outcome = scanImage(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    EXPECT_EQ(outcome.code, READOUT_NOT_AN_IMAGE);
+    EXPECT_EQ(outcome.attempts.size(), 1u);
+    EXPECT_TRUE(outcome.windows.empty());
+    EXPECT_EQ(chosenAnswer(outcome), "");
+}
+
+TEST_F(ScanImage, AUniformImageReadsNothing) {
+    const ScanOutcome outcome = scan(cv::Mat(120, 200, CV_8UC1, cv::Scalar(77)));
+    EXPECT_EQ(outcome.code, READOUT_OK);
+    EXPECT_EQ(chosenAnswer(outcome), "");
+}
+
+}  // namespace
+}  // namespace readout::scan
