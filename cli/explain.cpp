@@ -47,9 +47,13 @@ std::string startExplainer(const NetworkFiles& network, const std::string& folde
     return "";
 }
 
+std::string explainPath(const Explainer& explainer, const std::string& fileName) {
+    return (fs::path(explainer.folder) / fileName).string();
+}
+
 std::string explainImage(Explainer& explainer, const std::vector<unsigned char>& bytes, const std::string& title,
                          const std::string& fileName) {
-    const std::string path = (fs::path(explainer.folder) / fileName).string();
+    const std::string path = explainPath(explainer, fileName);
     try {
         const trace::Trace found = trace::traceImage(bytes, explainer.net);
         if (found.image.empty()) return "";

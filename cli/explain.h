@@ -24,6 +24,9 @@ std::string startExplainer(const NetworkFiles& network, const std::string& folde
 std::string explainImage(Explainer& explainer, const std::vector<unsigned char>& bytes, const std::string& title,
                          const std::string& fileName);
 
+// Where the named PNG goes.
+std::string explainPath(const Explainer& explainer, const std::string& fileName);
+
 // A PNG file name for every input: its own name plus ".png" ("1.jpg.png"); inputs that share a name get their
 // whole path with the folders joined by "_" ("photos_a_1.jpg.png"), numbered when even that is not unique.
 std::vector<std::string> explainFileNames(const std::vector<Input>& inputs);

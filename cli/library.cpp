@@ -45,9 +45,10 @@ bool loadLibrary(const std::vector<std::string>& candidates, Library& library, s
 }
 
 bool loadScanLibrary(const std::vector<std::string>& candidates, Library& library, std::string& error) {
-    void* handle = openExporting(candidates, {"scanPredict"}, "libreadout-scan.so", error);
+    void* handle = openExporting(candidates, {"scanPredict", "scanDebugView"}, "libreadout-scan.so", error);
     if (!handle) return false;
     library.predict = reinterpret_cast<decltype(library.predict)>(dlsym(handle, "scanPredict"));
+    library.scanView = reinterpret_cast<decltype(library.scanView)>(dlsym(handle, "scanDebugView"));
     return true;
 }
 

@@ -40,6 +40,13 @@ Outcome predict(const Library& library, const std::vector<unsigned char>& bytes)
     return outcome;
 }
 
+// When trying harder, the drawing is the scan's own: the windows and variants it tried and what each read.
+std::string explainScan(const Library& library, const std::vector<unsigned char>& bytes, const std::string& path) {
+    char ignored[1];
+    const int code = library.scanView(bytes.data(), static_cast<int>(bytes.size()), path.c_str(), ignored, 0);
+    return code == READOUT_FAILED ? "cannot write " + path : "";
+}
+
 }  // namespace
 
 std::string startReader(const NetworkFiles& network, const std::string& explainFolder, bool tryHarder,
@@ -68,7 +75,9 @@ Outcome readInput(Reader& reader, const Input& input, const std::vector<unsigned
 
     Outcome outcome = predict(reader.library, bytes);
     if (reader.explaining && outcome.status != Status::badInput) {
-        outcome.message = explainImage(reader.explainer, bytes, input.path, explainName);
+        outcome.message = reader.library.scanView
+                              ? explainScan(reader.library, bytes, explainPath(reader.explainer, explainName))
+                              : explainImage(reader.explainer, bytes, input.path, explainName);
     }
     return outcome;
 }

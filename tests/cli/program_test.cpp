@@ -385,5 +385,19 @@ TEST(Program, ExplainDrawsAPictureOfEveryImage) {
     EXPECT_GT(drawing.cols, 240) << "the panel is drawn larger than it is";
 }
 
+TEST(Program, ExplainWhileTryingHarderDrawsWhatTheScanTried) {
+    const Inputs inputs;
+    const std::string photo = writeImage(inputs.folder + "/meter.png", renderMeterScene(tiltedFiveDigitPhoto()));
+    const std::string stages = inputs.folder + "/stages", scans = inputs.folder + "/scans";
+    EXPECT_EQ(readout(withNetwork(inputs.sevens, {"--explain", stages, photo})).exitCode, allRead);
+    const ProgramRun run = readout(withNetwork(inputs.sevens, {"--try-harder", "--explain", scans, photo}));
+    EXPECT_EQ(run.exitCode, allRead) << run.err;
+    EXPECT_EQ(run.out, "77777\n");
+    const cv::Mat stageDrawing = cv::imread(stages + "/meter.png.png"), scanDrawing = cv::imread(scans + "/meter.png.png");
+    ASSERT_FALSE(scanDrawing.empty());
+    EXPECT_NE(scanDrawing.size(), stageDrawing.size()) << "the scan draws its own view";
+    EXPECT_GT(scanDrawing.rows, scanDrawing.cols * 720 / 1280) << "the photo and a row per reading";
+}
+
 }  // namespace
 }  // namespace readout::testing
