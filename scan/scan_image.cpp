@@ -49,6 +49,10 @@ ScanOutcome scanImage(const unsigned char* bytes, int size) {
         for (Variant& variant : windowVariants(outcome.windows[w], static_cast<int>(w)))
             if (static_cast<int>(outcome.attempts.size()) < maxCalls)
                 outcome.attempts.push_back(read(std::move(variant)));
+    for (size_t w = 0; w < outcome.windows.size(); ++w)
+        for (Variant& variant : spareVariants(outcome.windows[w], static_cast<int>(w)))
+            if (static_cast<int>(outcome.attempts.size()) < maxCalls)
+                outcome.attempts.push_back(read(std::move(variant)));
     outcome.chosen = chooseAnswer(outcome.attempts);
     return outcome;
 }

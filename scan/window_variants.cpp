@@ -52,35 +52,59 @@ cv::Mat scaled(const cv::Mat& image, double fx, double fy) {
     return result;
 }
 
-cv::Mat finished(const cv::Mat& image, double slant, int ground) {
+cv::Mat finished(const cv::Mat& image, double slant, int ground, int digitHeight) {
     cv::Mat upright = std::abs(slant) >= minSlantDegrees ? shearUpright(image, slant, ground) : image;
-    const int padding = static_cast<int>(paddingShare * targetDigitHeight);
+    const int padding = static_cast<int>(paddingShare * digitHeight);
     cv::Mat padded;
     cv::copyMakeBorder(upright, padded, padding, padding, padding, padding, cv::BORDER_CONSTANT, cv::Scalar(ground));
     return padded;
 }
 
+// The digit row cut tight, with digits digitHeight pixels high; empty when that would be too large.
+cv::Mat tightRow(const DigitWindow& digits, int digitHeight) {
+    const DigitLayout& layout = digits.layout;
+    const double fy = digitHeight / layout.height;
+    const double fx = fy / squash(layout);
+    const cv::Rect row = tightAround(layout, digits.cut.size());
+    return fits(row.size(), fx, fy) ? scaled(digits.cut(row), fx, fy) : cv::Mat();
+}
+
+std::string prefixOf(const DigitWindow& digits, int windowIndex) {
+    return "w" + std::to_string(windowIndex) + " " + digits.window.kind + (digits.lightDigits ? " inverted" : "");
+}
+
+Variant variantOf(const DigitWindow& digits, int windowIndex, const std::string& name, const cv::Mat& image,
+                  int digitHeight) {
+    return {prefixOf(digits, windowIndex) + " " + name, windowIndex, digits.layout.height,
+            finished(image, digits.slantDegrees, groundLevel(image), digitHeight)};
+}
+
 }  // namespace
 
 std::vector<Variant> windowVariants(const DigitWindow& digits, int windowIndex) {
-    const DigitLayout& layout = digits.layout;
-    const double fy = targetDigitHeight / layout.height;
-    const double fx = fy / squash(layout);
-    const cv::Rect row = tightAround(layout, digits.cut.size());
-    if (!fits(row.size(), fx, fy)) return {};
-    const cv::Mat tight = scaled(digits.cut(row), fx, fy);
-    const std::string prefix =
-        "w" + std::to_string(windowIndex) + " " + digits.window.kind + (digits.lightDigits ? " inverted" : "");
-
+    const cv::Mat tight = tightRow(digits, targetDigitHeight);
+    if (tight.empty()) return {};
     std::vector<Variant> variants;
     const auto add = [&](const std::string& name, const cv::Mat& image) {
-        variants.push_back(
-            {prefix + " " + name, windowIndex, layout.height, finished(image, digits.slantDegrees, groundLevel(image))});
+        variants.push_back(variantOf(digits, windowIndex, name, image, targetDigitHeight));
     };
     add("tight flat", divideByBlur(tight, groundSpread * targetDigitHeight));
     add("tight equalized", equalizeLocally(tight, tileDigits * targetDigitHeight));
+    const double fy = targetDigitHeight / digits.layout.height;
+    const double fx = fy / squash(digits.layout);
     if (fits(digits.cut.size(), fx, fy))
         add("whole flat", divideByBlur(scaled(digits.cut, fx, fy), groundSpread * targetDigitHeight));
+    return variants;
+}
+
+std::vector<Variant> spareVariants(const DigitWindow& digits, int windowIndex) {
+    std::vector<Variant> variants;
+    for (int height : spareDigitHeights) {
+        const cv::Mat tight = tightRow(digits, height);
+        if (!tight.empty())
+            variants.push_back(variantOf(digits, windowIndex, "tight flat " + std::to_string(height) + " px",
+                                         divideByBlur(tight, groundSpread * height), height));
+    }
     return variants;
 }
 

@@ -16,4 +16,9 @@ constexpr int windowVariantLimit = 3;
 constexpr int targetDigitHeight = 40;
 std::vector<Variant> windowVariants(const DigitWindow& digits, int windowIndex);
 
+// More of the tight row, flattened, at the other ends of the heights the pipeline reads best: read when the
+// windows leave calls to spare.
+constexpr int spareDigitHeights[] = {56, 32};
+std::vector<Variant> spareVariants(const DigitWindow& digits, int windowIndex);
+
 }  // namespace readout::scan

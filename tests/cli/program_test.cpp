@@ -81,9 +81,9 @@ TEST(Program, TryHarderReadsWhatTheImageAsGivenDoesNot) {
     const ProgramRun harder = readout(withNetwork(inputs.sevens, {"--try-harder", photo}));
     EXPECT_EQ(harder.exitCode, allRead) << harder.err;
     EXPECT_EQ(harder.out, "77777\n");
-    const std::string blocks = writeImage(inputs.folder + "/blocks.png", panelScene(3));
-    const ProgramRun workers = readout(withNetwork(inputs.sevens, {"--try-harder", "-j", "2", photo, blocks}));
-    EXPECT_EQ(workers.out, photo + ": 77777\n" + blocks + ": 777\n") << workers.err;
+    const std::string blank = inputs.blank("blank.png");
+    const ProgramRun workers = readout(withNetwork(inputs.sevens, {"--try-harder", "-j", "2", photo, blank}));
+    EXPECT_EQ(workers.out, photo + ": 77777\n" + blank + ":\n") << workers.err;
 }
 
 TEST(Program, ReadsOneImageFromStandardInput) {

@@ -20,7 +20,7 @@ struct Look {
 
 // How the digits of a variant look, measured as the variant is (no scaling).
 Look lookAt(const cv::Mat& variant) {
-    const cv::Mat mask = inkMask(divideByBlur(variant, variant.rows / 2.0), targetDigitHeight / 8);
+    const cv::Mat mask = inkMask(divideByBlur(variant, variant.rows / 2.0), variant.rows / 16);
     Look look;
     look.layout = measureDigits(mask);
     if (look.layout.found) look.slant = estimateSlant(mask(look.layout.band));
@@ -65,6 +65,24 @@ TEST(WindowVariants, DigitsComeOutUprightDarkAndAboutFortyPixelsHigh) {
             EXPECT_NEAR(look.slant, 0.0, 3.0) << variant.name << " slant " << c.slant;
             EXPECT_GT(look.median, 128) << variant.name << ": the ground is light";
         }
+    }
+}
+
+TEST(SpareVariants, ReadTheRowAtTheOtherHeights) {
+    testing::MeterScene scene;
+    scene.text = "40725";
+    scene.photo = cv::Size(1000, 600);
+    scene.digitHeight = 70;
+    scene.tiltDegrees = 4;
+    DigitWindow digits;
+    ASSERT_TRUE(readDigitWindow(testing::renderMeterScene(scene), {meterWindow(scene), "patch", 1.0}, digits));
+    const std::vector<Variant> spare = spareVariants(digits, 0);
+    ASSERT_EQ(spare.size(), std::size(spareDigitHeights));
+    for (size_t i = 0; i < spare.size(); ++i) {
+        const Look look = lookAt(spare[i].image);
+        ASSERT_TRUE(look.layout.found) << spare[i].name;
+        EXPECT_NEAR(look.layout.height, spareDigitHeights[i], 0.15 * spareDigitHeights[i]) << spare[i].name;
+        EXPECT_NEAR(look.layout.digits, 5, 1) << spare[i].name;
     }
 }
 
