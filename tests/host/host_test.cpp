@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
+#include "support/exported_symbols.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
 
@@ -59,17 +60,7 @@ TEST(Host, LoadsTheLibraryAndCallsItsThreeFunctions) {
 }
 
 TEST(Host, ExportsExactlyTheThreeFunctions) {
-    const std::string command = std::string("nm -D --defined-only '") + READOUT_LIBRARY_PATH + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::set<std::string> names;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe)) {
-        char address[64], kind[8], name[900];
-        if (std::sscanf(line, "%63s %7s %899s", address, kind, name) == 3) names.insert(name);
-    }
-    ASSERT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(names, (std::set<std::string>{"add", "ocrInit", "ocrPredict"}));
+    EXPECT_EQ(exportedSymbols(READOUT_LIBRARY_PATH), (std::set<std::string>{"add", "ocrInit", "ocrPredict"}));
 }
 
 }  // namespace
