@@ -93,12 +93,49 @@ SummedAreas summedAreas(const cv::Mat& gray) {
 
 int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::max(cols, rows)); }
 
+namespace {
+
+// What is known of one column's threshold for the rows of one band: rows whose clipped windows span the same rows
+// share every window, mean and sum of a column.
+struct ColumnThreshold {
+    int mean = 0;
+    int low = 0;    // the lowest threshold the ordered sum can give
+    int high = 0;   // the highest; equal to low once the threshold is known
+    bool summable = true;  // false when no bound applies and only the ordered sum decides
+};
+
+ColumnThreshold columnThreshold(const SummedAreas& areas, int y0, int y1, int x0, int x1) {
+    const int64_t count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
+    const int64_t sum = areas.window(areas.values, y0, y1, x0, x1);
+    const int64_t mean = sum / count;
+    const int64_t squares = areas.window(areas.squares, y0, y1, x0, x1) - 2 * mean * sum + count * mean * mean;
+    ColumnThreshold column;
+    column.mean = static_cast<int>(mean);
+    if (squares <= exactFloatLimit) {
+        column.low = column.high = thresholdOf(deviationOf(static_cast<float>(squares), count), column.mean);
+        return column;
+    }
+    const double gamma = (count - 1) * unitRoundoff;
+    if (gamma >= 0.5) {
+        column.summable = false;
+        return column;
+    }
+    const double bound = gamma / (1.0 - gamma) + boundSlack;
+    const double exact = static_cast<double>(squares);
+    column.low = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 - bound)), count), column.mean);
+    column.high = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 + bound)), count), column.mean);
+    return column;
+}
+
+}  // namespace
+
 // The threshold needs the single-precision sum of squared deviations in the window's order. The exact sum comes
 // from the summed-area tables. Up to 2^24 every partial sum is exact, so the ordered sum equals it. Above, the
 // ordered sum lies within the proven bound of recursive summation, gamma(n - 1) times the exact sum of these
 // non-negative terms; every later step is monotone, so the threshold lies between those that the two ends of that
-// range give, and a pixel at or above the higher or below the lower is decided. Only the rare pixel that lies
-// between the two is summed in order.
+// range give, and a pixel at or above the higher or below the lower is decided. Only a column with a pixel between
+// the two is summed in order, once for all rows of its band: on a line more than about three times as long as it
+// is high every window spans all rows, so the whole line is one band.
 cv::Mat binarizeLocal(const cv::Mat& gray) {
     const int cols = gray.cols;
     const int rows = gray.rows;
@@ -107,52 +144,37 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
     if (r == 0) return output;
 
     const SummedAreas areas = summedAreas(gray);
+    std::vector<ColumnThreshold> columns(cols);
     std::vector<int> means(cols);
-    std::vector<int> thresholds(cols);
     std::vector<int> undecided;
     std::vector<float> sums(cols);
+    int bandTop = -1;
+    int bandBottom = -1;
     for (int y = 0; y < rows; ++y) {
         const int y0 = std::max(y - r, 0);
         const int y1 = std::min(y + r + 1, rows);
+        if (y0 != bandTop || y1 != bandBottom) {
+            bandTop = y0;
+            bandBottom = y1;
+            for (int x = 0; x < cols; ++x) {
+                columns[x] = columnThreshold(areas, y0, y1, std::max(x - r, 0), std::min(x + r + 1, cols));
+                means[x] = columns[x].mean;
+            }
+        }
+
         const uchar* input = gray.ptr<uchar>(y);
         undecided.clear();
         for (int x = 0; x < cols; ++x) {
-            const int x0 = std::max(x - r, 0);
-            const int x1 = std::min(x + r + 1, cols);
-            const int64_t count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
-            const int64_t sum = areas.window(areas.values, y0, y1, x0, x1);
-            const int64_t mean = sum / count;
-            const int64_t squares = areas.window(areas.squares, y0, y1, x0, x1) - 2 * mean * sum + count * mean * mean;
-            const int m = static_cast<int>(mean);
-            means[x] = m;
-
-            const double gamma = (count - 1) * unitRoundoff;
-            if (squares <= exactFloatLimit) {
-                thresholds[x] = thresholdOf(deviationOf(static_cast<float>(squares), count), m);
-                continue;
-            }
-            if (gamma < 0.5) {
-                const double bound = gamma / (1.0 - gamma) + boundSlack;
-                const double exact = static_cast<double>(squares);
-                const int low = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 - bound)), count), m);
-                const int high = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 + bound)), count), m);
-                // The pixel is decided when it lies on one side of the whole range of possible thresholds.
-                if (input[x] >= high) {
-                    thresholds[x] = high;
-                    continue;
-                }
-                if (input[x] < low) {
-                    thresholds[x] = low;
-                    continue;
-                }
-            }
+            const ColumnThreshold& column = columns[x];
+            // Decided when the pixel lies on one side of the whole range of possible thresholds.
+            if (column.summable && (input[x] >= column.high || input[x] < column.low)) continue;
             undecided.push_back(x);
         }
 
         if (!undecided.empty()) {
             const int first = undecided.front();
             const int last = undecided.back() + 1;
-            // Summing a whole span at once pays off unless the undecided pixels are few and far apart.
+            // Summing a whole span at once pays off unless the undecided columns are few and far apart.
             const bool acrossSpan = static_cast<int64_t>(undecided.size()) * spanAdvantage >= last - first;
             if (acrossSpan) orderedSquareSums(gray, means.data(), y0, y1, r, first, last, sums.data());
             for (int x : undecided) {
@@ -160,12 +182,14 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
                 const int x1 = std::min(x + r + 1, cols);
                 const int64_t count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
                 const float sum = acrossSpan ? sums[x] : orderedSquareSum(gray, means[x], y0, y1, x0, x1);
-                thresholds[x] = thresholdOf(deviationOf(sum, count), means[x]);
+                ColumnThreshold& column = columns[x];
+                column.low = column.high = thresholdOf(deviationOf(sum, count), column.mean);
+                column.summable = true;
             }
         }
 
         uchar* out = output.ptr<uchar>(y);
-        for (int x = 0; x < cols; ++x) out[x] = input[x] >= thresholds[x] ? 255 : 0;
+        for (int x = 0; x < cols; ++x) out[x] = input[x] >= columns[x].high ? 255 : 0;
     }
     return output;
 }

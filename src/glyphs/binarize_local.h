@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <cstdint>
-#include <vector>
-
 #include <opencv2/core.hpp>
 
 namespace readout {
@@ -14,10 +11,6 @@ namespace readout {
 // a pixel becomes 255 when it is at least trunc(mean + 0.2 x deviation) of its window, 0 otherwise. The mean is
 // the integer mean; the deviation is summed in single precision, row by row and column by column.
 cv::Mat binarizeLocal(const cv::Mat& gray);
-
-// The summed-area table of an 8-bit image: (rows + 1) x (cols + 1) entries, row by row; entry (y, x) is the sum
-// of the pixels in rows 0 to y - 1 and columns 0 to x - 1. 64-bit, so that images of any size sum exactly.
-std::vector<int64_t> summedArea(const cv::Mat& gray);
 
 // Summed-area tables of the pixels and of their squares, (rows + 1) x (cols + 1) entries row by row: entry
 // (y, x) sums rows 0 to y - 1 and columns 0 to x - 1. 64 bits wide, so that images of any size sum exactly.

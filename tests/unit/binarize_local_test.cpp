@@ -250,6 +250,36 @@ TEST(BinarizeLocal, FollowsTheSinglePrecisionSummationWhereItMatters) {
     EXPECT_EQ(countDifferences(actual, expected), 0);
 }
 
+// Every window of a 300 x 40 line spans all 40 rows, so a column's ordered sum is shared by its pixels in every
+// row. Column 88 holds 105 in rows 0, 20 and 39, where the single-precision sum gives T = 105 (white) and the
+// exact sum T = 106 (black): each of the three rows must get the sum's verdict. Found by search.
+cv::Mat sharedColumnSensitiveLine() {
+    constexpr int W = 300;
+    constexpr int H = 40;
+    cv::RNG rng(292);
+    cv::Mat image(H, W, CV_8UC1);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const bool bright = rng.uniform(0, W) < (x + W / 8) * 3 / 4;
+            image.at<uchar>(y, x) = static_cast<uchar>(bright ? rng.uniform(200, 256) : rng.uniform(0, 50));
+        }
+    }
+    for (int y : {0, 20, 39}) image.at<uchar>(y, 88) = 105;
+    return image;
+}
+
+TEST(BinarizeLocal, SharesAColumnsOrderedSumAcrossTheRowsOfItsWindow) {
+    const cv::Mat line = sharedColumnSensitiveLine();
+    const cv::Mat expected = oracleBinarize(line);
+    const cv::Mat actual = binarizeLocal(line);
+    for (int y : {0, 20, 39}) {
+        ASSERT_EQ(exactSumThreshold(line, y, 88), 106) << "the fixture no longer separates the two summations";
+        ASSERT_EQ(expected.at<uchar>(y, 88), 255);
+        EXPECT_EQ(actual.at<uchar>(y, 88), 255) << "row " << y;
+    }
+    EXPECT_EQ(countDifferences(actual, expected), 0);
+}
+
 // A 20000 x 1 row on which the order of the single-precision additions decides a pixel: at column 938 (p = 84)
 // the prescribed left-to-right sum gives T = 85, a black pixel, while the same sum taken right to left gives
 // T = 84 and a white one. Found by search, like the line above.
