@@ -205,17 +205,23 @@ TEST(BinarizeLocal, MatchesTheOracleOnViewsIntoLargerImages) {
 // sum gives T = 104 = p, so the pixel is white, while the exact sum of squares (a second summed-area table, or a
 // 64-bit accumulator) gives T = 105 and a black pixel. Found by search; it keeps the byte comparison with the
 // oracle sensitive to the prescribed rounding, which random images almost never are.
-cv::Mat summationSensitiveLine() {
+// A 300 x 40 line of dark and bright pixels, the bright share growing to the right.
+cv::Mat brighteningLine(uint64_t seed) {
     constexpr int W = 300;
     constexpr int H = 40;
-    cv::RNG rng(9);
+    cv::RNG rng(seed);
     cv::Mat image(H, W, CV_8UC1);
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
-            const bool bright = rng.uniform(0, W) < (x + W / 8) * 3 / 4;  // bright share growing to the right
+            const bool bright = rng.uniform(0, W) < (x + W / 8) * 3 / 4;
             image.at<uchar>(y, x) = static_cast<uchar>(bright ? rng.uniform(200, 256) : rng.uniform(0, 50));
         }
     }
+    return image;
+}
+
+cv::Mat summationSensitiveLine() {
+    cv::Mat image = brighteningLine(9);
     image.at<uchar>(0, 88) = 104;
     return image;
 }
@@ -254,16 +260,7 @@ TEST(BinarizeLocal, FollowsTheSinglePrecisionSummationWhereItMatters) {
 // row. Column 88 holds 105 in rows 0, 20 and 39, where the single-precision sum gives T = 105 (white) and the
 // exact sum T = 106 (black): each of the three rows must get the sum's verdict. Found by search.
 cv::Mat sharedColumnSensitiveLine() {
-    constexpr int W = 300;
-    constexpr int H = 40;
-    cv::RNG rng(292);
-    cv::Mat image(H, W, CV_8UC1);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const bool bright = rng.uniform(0, W) < (x + W / 8) * 3 / 4;
-            image.at<uchar>(y, x) = static_cast<uchar>(bright ? rng.uniform(200, 256) : rng.uniform(0, 50));
-        }
-    }
+    cv::Mat image = brighteningLine(292);
     for (int y : {0, 20, 39}) image.at<uchar>(y, 88) = 105;
     return image;
 }
