@@ -9,6 +9,7 @@ namespace readout::scan {
 namespace {
 
 constexpr size_t minPartialDigits = 2;  // a single digit is part of too many readings to support any
+constexpr long minPointReadings = 2;    // a point read once may be a speck
 
 bool answered(const Attempt& attempt) { return attempt.code == READOUT_OK && !attempt.answer.empty(); }
 
@@ -17,6 +18,28 @@ bool supports(const Attempt& partial, const std::string& answer) {
     if (partial.answer == answer) return true;
     const std::string digits = digitsOf(partial.answer);
     return digits.size() >= minPartialDigits && digitsOf(answer).find(digits) != std::string::npos;
+}
+
+bool hasPoint(const std::string& answer) { return answer.find('.') != std::string::npos; }
+
+// A point that sits in the slant of the digit before it shares that digit's glyph box and is lost, while a point
+// is hardly ever made up: when the winner has no point, the same digits read with one by enough attempts win.
+size_t withPointRestored(const std::vector<Attempt>& attempts, size_t winner) {
+    if (attempts.empty() || !answered(attempts[winner]) || hasPoint(attempts[winner].answer)) return winner;
+    const std::string digits = attempts[winner].answer;
+    size_t best = winner;
+    long bestCount = minPointReadings - 1;
+    for (size_t i = 0; i < attempts.size(); ++i) {
+        const std::string& answer = attempts[i].answer;
+        if (!answered(attempts[i]) || !hasPoint(answer) || digitsOf(answer) != digits) continue;
+        const long count = std::count_if(attempts.begin(), attempts.end(),
+                                         [&](const Attempt& other) { return answered(other) && other.answer == answer; });
+        if (count > bestCount) {
+            best = i;
+            bestCount = count;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -41,8 +64,8 @@ size_t chooseAnswer(const std::vector<Attempt>& attempts) {
     }
     if (!attempts.empty() && answered(attempts.front()) &&
         digitsOf(attempts.front().answer).size() >= digitsOf(attempts[best].answer).size())
-        return 0;
-    return best;
+        best = 0;
+    return withPointRestored(attempts, best);
 }
 
 }  // namespace readout::scan

@@ -13,7 +13,10 @@ namespace readout::scan {
 //      longer reads it is part of;
 //   2. the best answer is the one with the most support, the first read among equals;
 //   3. the answer of the image as given (the first attempt) stands when it has at least as many digits as the
-//      best: the variants are there to complete what the pipeline read in part, not to overrule a full read.
+//      best: the variants are there to complete what the pipeline read in part, not to overrule a full read;
+//   4. when the answer so chosen has no decimal point, the same digits with a point win if at least two attempts
+//      read them so (the one read most often, the first among equals): the pipeline loses points, it does not
+//      make them up.
 // Returns the index of the first attempt with the winning answer, 0 when no attempt read anything.
 size_t chooseAnswer(const std::vector<Attempt>& attempts);
 

@@ -31,7 +31,7 @@ TEST(ChooseAnswer, TheBestSupportedAnswerWins) {
         {{{0, "7"}, {0, "4072"}, {0, "07"}, {0, "40"}}, 1},   // partial reads support the read they are part of
         {{{0, ""}, {0, "4072"}, {0, "407"}, {0, "407"}}, 1},  // 4072 has three supporters, 407 two
         {{{0, ""}, {0, "4072"}, {0, "7"}, {0, "7"}, {0, "7"}}, 2},  // single digits support only themselves
-        {{{0, ""}, {0, "4072"}, {0, "40.72"}, {0, "40.72"}}, 1},    // the point plays no part in support
+        {{{0, ""}, {0, "4072"}, {0, "40.72"}, {0, "4072"}}, 1},     // the point plays no part in support
         {{{0, ""}, {0, "407"}, {0, "40.72"}, {0, "4072"}}, 2},
     };
     for (const Case& c : cases) EXPECT_EQ(chooseAnswer(attemptsOf(c.read)), c.chosen);
@@ -49,6 +49,24 @@ TEST(ChooseAnswer, AFullReadOfTheImageAsGivenStands) {
         {{{0, "5"}, {0, "12"}, {0, "34"}}, 0},                          // read first, it wins the tie
         {{{0, "5"}, {0, "12"}, {0, "12"}}, 1},
         {{{0, "6.3"}, {0, "63"}, {0, "63"}}, 0},                        // 6.3 has as many digits as 63
+    };
+    for (const Case& c : cases) EXPECT_EQ(chooseAnswer(attemptsOf(c.read)), c.chosen);
+}
+
+TEST(ChooseAnswer, TheSameDigitsReadWithAPointTwiceRestoreThePoint) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> read;
+        size_t chosen;
+    };
+    const Case cases[] = {
+        {{{0, "14033"}, {0, "14.033"}, {0, "14.033"}}, 1},                 // the image as given lost its point
+        {{{0, "14033"}, {0, "14.033"}, {0, "1403"}}, 0},                   // read once: may be a speck
+        {{{0, "14033"}, {0, "1.4033"}, {0, "14.033"}, {0, "14.033"}}, 2},  // the point read most often
+        {{{0, "14033"}, {0, "1.4033"}, {0, "1.4033"}, {0, "14.033"}, {0, "14.033"}}, 1},  // first among equals
+        {{{0, "14033"}, {0, "1.403"}, {0, "1.403"}}, 0},                   // other digits: no
+        {{{0, "1.4033"}, {0, "14.033"}, {0, "14.033"}}, 0},                // the winner has a point already
+        {{{0, ""}, {0, "4072"}, {0, "40.72"}, {0, "40.72"}}, 2},
+        {{{0, "14033"}, {-3, "14.033"}, {-3, "14.033"}}, 0},               // only answers read with code zero
     };
     for (const Case& c : cases) EXPECT_EQ(chooseAnswer(attemptsOf(c.read)), c.chosen);
 }
