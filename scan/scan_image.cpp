@@ -7,13 +7,15 @@
 
 #include "choose_answer.h"
 #include "find_windows.h"
+#include "whole_image.h"
 #include "window_variants.h"
 
 namespace readout::scan {
 
 namespace {
 
-static_assert(maxCalls == 1 + maxWindows * windowVariantLimit, "every variant of every window can be read");
+static_assert(maxCalls == 1 + maxWindows * windowVariantLimit + wholeImageVariantCount,
+              "every variant of every window and of the whole image can be read");
 
 constexpr int answerCapacity = 4096;
 const std::vector<int> fastPng = {cv::IMWRITE_PNG_COMPRESSION, 1};
@@ -49,6 +51,7 @@ ScanOutcome scanImage(const unsigned char* bytes, int size) {
         for (Variant& variant : windowVariants(outcome.windows[w], static_cast<int>(w)))
             if (static_cast<int>(outcome.attempts.size()) < maxCalls)
                 outcome.attempts.push_back(read(std::move(variant)));
+    for (Variant& variant : wholeImageVariants(outcome.gray)) outcome.attempts.push_back(read(std::move(variant)));
     for (size_t w = 0; w < outcome.windows.size(); ++w)
         for (Variant& variant : spareVariants(outcome.windows[w], static_cast<int>(w)))
             if (static_cast<int>(outcome.attempts.size()) < maxCalls)

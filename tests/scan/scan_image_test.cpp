@@ -6,6 +6,7 @@
 #include "support/fixture_networks.h"
 #include "support/images.h"
 #include "support/meter_scenes.h"
+#include "whole_image.h"
 
 namespace readout::scan {
 namespace {
@@ -43,10 +44,17 @@ TEST_F(ScanImage, ReadsTheImageAsGivenFirstAndStaysWithinItsBound) {
     std::string plain;
     testing::predict(testing::encode(image), plain);
     EXPECT_EQ(outcome.attempts.front().answer, plain);
+    int wholeImage = 0;
     for (size_t i = 1; i < outcome.attempts.size(); ++i) {
-        EXPECT_GE(outcome.attempts[i].variant.window, 0);
-        EXPECT_LT(outcome.attempts[i].variant.window, static_cast<int>(outcome.windows.size()));
+        const Variant& variant = outcome.attempts[i].variant;
+        EXPECT_FALSE(variant.image.empty()) << variant.name;
+        if (variant.window < 0) {
+            ++wholeImage;
+            continue;
+        }
+        EXPECT_LT(variant.window, static_cast<int>(outcome.windows.size()));
     }
+    EXPECT_EQ(wholeImage, wholeImageVariantCount) << "the whole image is read at each of its heights";
 }
 
 TEST_F(ScanImage, GivesTheSameAnswersEveryTime) {
