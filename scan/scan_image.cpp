@@ -14,7 +14,7 @@ namespace readout::scan {
 
 namespace {
 
-static_assert(maxCalls == 1 + maxWindows * windowVariantLimit + wholeImageVariantCount,
+static_assert(maxCalls == 1 + maxWindows * windowVariantLimit + wholeImageVariantLimit,
               "every variant of every window and of the whole image can be read");
 
 constexpr int answerCapacity = 4096;
@@ -51,7 +51,9 @@ ScanOutcome scanImage(const unsigned char* bytes, int size) {
         for (Variant& variant : windowVariants(outcome.windows[w], static_cast<int>(w)))
             if (static_cast<int>(outcome.attempts.size()) < maxCalls)
                 outcome.attempts.push_back(read(std::move(variant)));
-    for (Variant& variant : wholeImageVariants(outcome.gray)) outcome.attempts.push_back(read(std::move(variant)));
+    const double squash = outcome.windows.empty() ? 1.0 : squashOf(outcome.windows.front().layout);
+    for (Variant& variant : wholeImageVariants(outcome.gray, squash))
+        outcome.attempts.push_back(read(std::move(variant)));
     for (size_t w = 0; w < outcome.windows.size(); ++w)
         for (Variant& variant : spareVariants(outcome.windows[w], static_cast<int>(w)))
             if (static_cast<int>(outcome.attempts.size()) < maxCalls)

@@ -10,9 +10,12 @@ namespace readout::scan {
 
 // When the photo is the display itself, its digits take most of its height: the whole photo scaled to these
 // heights puts them where the pipeline reads best, and closes the gaps between the segments of large digits,
-// even when no digit row was found in it.
+// even when no digit row was found in it. A photo resized out of its shape squashes all its digits alike, so when
+// its best digit row looks squashed (squash > 1) it is read narrowed by that squash as well, at the same heights;
+// the squash is only an estimate, so the photo as shaped is still read.
 constexpr int wholeImageHeights[] = {56, 80};
-constexpr int wholeImageVariantCount = static_cast<int>(sizeof wholeImageHeights / sizeof wholeImageHeights[0]);
-std::vector<Variant> wholeImageVariants(const cv::Mat& gray);
+constexpr int wholeImageHeightCount = static_cast<int>(sizeof wholeImageHeights / sizeof wholeImageHeights[0]);
+constexpr int wholeImageVariantLimit = 2 * wholeImageHeightCount;
+std::vector<Variant> wholeImageVariants(const cv::Mat& gray, double squash);
 
 }  // namespace readout::scan

@@ -25,15 +25,6 @@ constexpr double groundSpread = 1.0;       // blur sigma of the contrast normali
 constexpr int tileDigits = 2;              // local equalisation tiles, in target digit heights
 constexpr double maxVariantSide = 2000.0;  // larger variants would cost more than they could read
 
-// How much wider than usual the digits are, 1 when they look as usual.
-double squash(const DigitLayout& layout) {
-    double factor = 1.0;
-    if (layout.width > squashedWidth * layout.height) factor = layout.width / (usualWidth * layout.height);
-    if (layout.pitch > squashedPitch * layout.height)
-        factor = std::max(factor, layout.pitch / (usualPitch * layout.height));
-    return factor;
-}
-
 cv::Rect tightAround(const DigitLayout& layout, const cv::Size& size) {
     const int above = static_cast<int>(marginAbove * layout.height);
     const int beside = static_cast<int>(marginBeside * layout.height);
@@ -64,7 +55,7 @@ cv::Mat finished(const cv::Mat& image, double slant, int ground, int digitHeight
 cv::Mat tightRow(const DigitWindow& digits, int digitHeight) {
     const DigitLayout& layout = digits.layout;
     const double fy = digitHeight / layout.height;
-    const double fx = fy / squash(layout);
+    const double fx = fy / squashOf(layout);
     const cv::Rect row = tightAround(layout, digits.cut.size());
     return fits(row.size(), fx, fy) ? scaled(digits.cut(row), fx, fy) : cv::Mat();
 }
@@ -81,6 +72,14 @@ Variant variantOf(const DigitWindow& digits, int windowIndex, const std::string&
 
 }  // namespace
 
+double squashOf(const DigitLayout& layout) {
+    double factor = 1.0;
+    if (layout.width > squashedWidth * layout.height) factor = layout.width / (usualWidth * layout.height);
+    if (layout.pitch > squashedPitch * layout.height)
+        factor = std::max(factor, layout.pitch / (usualPitch * layout.height));
+    return factor;
+}
+
 std::vector<Variant> windowVariants(const DigitWindow& digits, int windowIndex) {
     const cv::Mat tight = tightRow(digits, targetDigitHeight);
     if (tight.empty()) return {};
@@ -91,7 +90,7 @@ std::vector<Variant> windowVariants(const DigitWindow& digits, int windowIndex) 
     add("tight flat", divideByBlur(tight, groundSpread * targetDigitHeight));
     add("tight equalized", equalizeLocally(tight, tileDigits * targetDigitHeight));
     const double fy = targetDigitHeight / digits.layout.height;
-    const double fx = fy / squash(digits.layout);
+    const double fx = fy / squashOf(digits.layout);
     if (fits(digits.cut.size(), fx, fy))
         add("whole flat", divideByBlur(scaled(digits.cut, fx, fy), groundSpread * targetDigitHeight));
     return variants;

@@ -9,6 +9,10 @@
 
 namespace readout::scan {
 
+// How much wider than usual the row's digits are, 1 when they look as usual: a photo resized out of its shape
+// squashes them.
+double squashOf(const DigitLayout& layout);
+
 // Variants of one window with a digit row, at most windowVariantLimit: cut tight around the row (and once the
 // whole window), scaled so the digits are targetDigitHeight pixels high (and as wide as usual digits when the
 // photo squashed them), their contrast normalised, and sheared upright when the digits slant.

@@ -54,7 +54,8 @@ TEST_F(ScanImage, ReadsTheImageAsGivenFirstAndStaysWithinItsBound) {
         }
         EXPECT_LT(variant.window, static_cast<int>(outcome.windows.size()));
     }
-    EXPECT_EQ(wholeImage, wholeImageVariantCount) << "the whole image is read at each of its heights";
+    EXPECT_GE(wholeImage, wholeImageHeightCount) << "the whole image is read at each of its heights";
+    EXPECT_LE(wholeImage, wholeImageVariantLimit);
 }
 
 TEST_F(ScanImage, GivesTheSameAnswersEveryTime) {

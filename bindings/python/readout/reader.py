@@ -18,7 +18,7 @@ class Reader:
     default network when model_dir is None, once; read() then reads one image per call.
 
     Reader(model_dir, try_harder=True) reads through libreadout-scan.so: besides the image as given, also the
-    display windows found in it, cut out, levelled, scaled, contrast-normalised and sheared upright (up to 15
+    display windows found in it, cut out, levelled, scaled, contrast-normalised and sheared upright (up to 17
     readings per image, so slower), and answers what most readings support.
 
     Threads: libreadout keeps one network per process and its calls must not overlap, so every call into the
