@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "bench_network.h"
+#include "labels/labels_file.h"
+#include "labels/reading_match.h"
 #include "readout.h"
 
 namespace {
@@ -24,11 +24,11 @@ constexpr int defaultRepeats = 5;
 constexpr int rejectClass = 11;  // the fallback network reads nothing
 constexpr int answerCapacity = 256;
 
+// A photo of a labels file, or one named by --images: that one has no reading to compare with.
 struct Photo {
-    std::string path;  // as written in the labels file
-    std::string expected;
-    std::string mode;
-    std::string source;
+    readout::labels::Label label;
+    std::string file;  // where its bytes are
+    bool labelled = false;
 };
 
 struct Measured {
@@ -50,23 +50,15 @@ struct Options {
     int repeats = defaultRepeats;
 };
 
-std::vector<Photo> readLabels(const std::string& labelsPath) {
-    std::ifstream in(labelsPath);
-    if (!in) throw std::runtime_error("cannot read " + labelsPath);
-    std::vector<Photo> photos;
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        std::istringstream fields(line);
-        Photo p;
-        std::getline(fields, p.path, '\t');
-        std::getline(fields, p.expected, '\t');
-        std::getline(fields, p.mode, '\t');
-        std::getline(fields, p.source, '\t');
-        photos.push_back(p);
+bool listPhotos(const Options& options, std::vector<Photo>& photos, std::string& error) {
+    for (const std::string& image : options.images) photos.push_back({{image, "", {}, "images"}, image, false});
+    if (options.labels.empty()) return true;
+    readout::labels::LabelsFile file;
+    if (!readout::labels::loadLabels(options.labels, file, error)) return false;
+    for (const readout::labels::Label& label : file.labels) {
+        photos.push_back({label, readout::labels::imagePathOf(file, label), true});
     }
-    return photos;
+    return true;
 }
 
 std::vector<unsigned char> readBytes(const std::string& path) {
@@ -86,20 +78,13 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-std::string withoutPoints(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
-    return text;
-}
-
 bool isCorrect(const Measured& m) {
-    if (m.photo.expected.empty()) return false;
-    if (m.photo.mode == "digits") return withoutPoints(m.answer) == withoutPoints(m.photo.expected);
-    return m.answer == m.photo.expected;
+    return m.photo.labelled && readout::labels::matchesLabel(m.answer, m.photo.label.expected, m.photo.label.mode);
 }
 
 // Decode and recognition alternate, so that both see the same state of caches and clock.
-Measured measure(const Photo& photo, const std::string& file, int repeats) {
-    const std::vector<unsigned char> bytes = readBytes(file);
+Measured measure(const Photo& photo, int repeats) {
+    const std::vector<unsigned char> bytes = readBytes(photo.file);
     Measured m;
     m.photo = photo;
     std::vector<double> decode;
@@ -136,7 +121,7 @@ void reportGroup(const std::string& name, const std::vector<const Measured*>& gr
         slowest = std::max(slowest, m->predictMs);
         predictTotal += m->predictMs;
         decodeTotal += m->decodeMs;
-        if (!m->photo.expected.empty()) ++labelled;
+        labelled += m->photo.labelled;
         if (isCorrect(*m)) ++correct;
     }
     std::printf("| %-20s | %6zu | %9.3f | %9.3f | %9.3f | %6.2f | %4d/%-4d |\n", name.c_str(), group.size(),
@@ -148,7 +133,9 @@ void writeTsv(const std::string& path, const std::vector<Measured>& all) {
     std::ofstream out(path);
     out << "path\texpected\tmode\tsource\tanswer\tcode\tcols\trows\tdecode_ms\tpredict_ms\n";
     for (const Measured& m : all) {
-        out << m.photo.path << '\t' << m.photo.expected << '\t' << m.photo.mode << '\t' << m.photo.source << '\t'
+        const readout::labels::Label& label = m.photo.label;
+        out << label.path << '\t' << label.expected << '\t'
+            << (m.photo.labelled ? readout::labels::modeName(label.mode) : "") << '\t' << label.source << '\t'
             << m.answer << '\t' << m.code << '\t' << m.cols << '\t' << m.rows << '\t' << m.decodeMs << '\t'
             << m.predictMs << '\n';
     }
@@ -207,22 +194,20 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Photo> photos;
-    std::filesystem::path root;
-    if (!options.labels.empty()) {
-        photos = readLabels(options.labels);
-        root = std::filesystem::path(options.labels).parent_path();
-    } else {
-        for (const std::string& image : options.images) photos.push_back({image, "", "", "images"});
+    std::string error;
+    if (!listPhotos(options, photos, error)) {
+        std::cerr << error << "\n";
+        return 1;
     }
 
     std::vector<Measured> all;
-    for (const Photo& photo : photos) all.push_back(measure(photo, (root / photo.path).string(), options.repeats));
+    for (const Photo& photo : photos) all.push_back(measure(photo, options.repeats));
     if (!options.tsv.empty()) writeTsv(options.tsv, all);
 
     std::map<std::string, std::vector<const Measured*>> bySource;
     std::vector<const Measured*> everything;
     for (const Measured& m : all) {
-        bySource[m.photo.source].push_back(&m);
+        bySource[m.photo.label.source].push_back(&m);
         everything.push_back(&m);
     }
     std::printf("network: %s; OpenCV threads: %d; each photo %d times, median of the runs\n\n", network.name.c_str(),
@@ -239,8 +224,8 @@ int main(int argc, char** argv) {
         return a.predictMs < b.predictMs;
     });
     if (slowest != all.end()) {
-        std::printf("slowest photo: %s (%dx%d), %.3f ms\n", slowest->photo.path.c_str(), slowest->cols, slowest->rows,
-                    slowest->predictMs);
+        std::printf("slowest photo: %s (%dx%d), %.3f ms\n", slowest->photo.label.path.c_str(), slowest->cols,
+                    slowest->rows, slowest->predictMs);
     }
     return 0;
 }

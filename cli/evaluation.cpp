@@ -1,22 +1,19 @@
 #include "cli/evaluation.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
+
+#include "labels/reading_match.h"
 
 namespace readout::cli {
 
 namespace {
 
-constexpr const char* overallName = "overall";
+using labels::Label;
+using labels::LabelMode;
+using labels::LabelsFile;
 
-std::string keep(const std::string& text, bool keepPoint) {
-    std::string kept;
-    for (const char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c)) || (keepPoint && c == '.')) kept += c;
-    }
-    return kept;
-}
+constexpr const char* overallName = "overall";
 
 struct Tally {
     std::string source;
@@ -80,15 +77,6 @@ std::string timingLine(const LabelsFile& file, const std::vector<Outcome>& outco
 
 }  // namespace
 
-bool matchesLabel(const std::string& answer, const std::string& expected, LabelMode mode) {
-    const bool keepPoint = mode == LabelMode::exact;
-    return keep(answer, keepPoint) == keep(expected, keepPoint);
-}
-
-bool matchesDigits(const std::string& answer, const std::string& expected) {
-    return matchesLabel(answer, expected, LabelMode::digits);
-}
-
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -108,8 +96,8 @@ std::string evaluationReport(const LabelsFile& file, const std::vector<Outcome>&
         const Label& label = file.labels[i];
         const Outcome& outcome = outcomes[i];
         const bool read = outcome.status != Status::badInput;
-        const bool right = read && matchesLabel(outcome.text, label.expected, label.mode);
-        const bool digitsRight = read && matchesDigits(outcome.text, label.expected);
+        const bool right = read && labels::matchesLabel(outcome.text, label.expected, label.mode);
+        const bool digitsRight = read && labels::matchesDigits(outcome.text, label.expected);
         for (Tally* tally : {&overall, file.hasSource ? &tallyOf(tallies, label.source) : nullptr}) {
             if (!tally) continue;
             ++tally->images;

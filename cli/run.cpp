@@ -9,12 +9,12 @@
 #include "cli/evaluation.h"
 #include "cli/file_bytes.h"
 #include "cli/inputs.h"
-#include "cli/labels.h"
 #include "cli/locations.h"
 #include "cli/output_format.h"
 #include "cli/progress_bar.h"
 #include "cli/reader.h"
 #include "cli/worker_pool.h"
+#include "labels/labels_file.h"
 
 namespace readout::cli {
 
@@ -29,7 +29,7 @@ struct Batch {
     std::vector<unsigned char> stdinBytes;
     bool bare = false;           // a single image named on its own: print just the number
     bool evaluating = false;     // --expect: collect the outcomes for the report
-    LabelsFile labels;
+    labels::LabelsFile labels;
 };
 
 bool isSingleImage(const Options& options) {
@@ -40,12 +40,12 @@ bool isSingleImage(const Options& options) {
 bool prepareBatch(const Options& options, Batch& batch) {
     if (!options.labelsFile.empty()) {
         std::string error;
-        if (!loadLabels(options.labelsFile, batch.labels, error)) {
+        if (!labels::loadLabels(options.labelsFile, batch.labels, error)) {
             complain(error);
             return false;
         }
-        for (const Label& label : batch.labels.labels) {
-            batch.inputs.push_back({imagePathOf(batch.labels, label), false, ""});
+        for (const labels::Label& label : batch.labels.labels) {
+            batch.inputs.push_back({labels::imagePathOf(batch.labels, label), false, ""});
         }
         batch.evaluating = true;
     } else {

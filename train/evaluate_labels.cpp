@@ -2,22 +2,23 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 
 #include "api/recognize_image.h"
+#include "labels/labels_file.h"
+#include "labels/reading_match.h"
 #include "scene_batch.h"
 
 namespace readout::train {
 
 namespace {
+
+using labels::Label;
 
 struct Tally {
     int images = 0;
@@ -27,20 +28,15 @@ struct Tally {
     double seconds = 0.0;
 };
 
-std::string digitsOf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') out += c;
+// The labels of the named sources, comma-separated; all of them when there are no names.
+std::vector<Label> labelsOf(const labels::LabelsFile& file, const std::string& sources) {
+    std::vector<Label> wanted;
+    for (const Label& label : file.labels) {
+        if (sources.empty() || ("," + sources + ",").find("," + label.source + ",") != std::string::npos) {
+            wanted.push_back(label);
+        }
     }
-    return out;
-}
-
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, '\t')) out.push_back(field);
-    return out;
+    return wanted;
 }
 
 void printRow(std::ostream& out, const std::string& name, const Tally& t) {
@@ -54,18 +50,10 @@ void printRow(std::ostream& out, const std::string& name, const Tally& t) {
 
 double evaluateLabels(const std::string& labelsPath, const std::string& sources, const std::string& modelPrefix,
                       int threads, std::ostream& out, bool listFailures) {
-    std::ifstream file(labelsPath);
-    if (!file) throw std::runtime_error("cannot read " + labelsPath);
-    const std::filesystem::path folder = std::filesystem::path(labelsPath).parent_path();
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    std::getline(file, line);  // the header
-    while (std::getline(file, line)) {
-        std::vector<std::string> f = fields(line);
-        if (f.size() < 4) continue;
-        const bool wanted = sources.empty() || ("," + sources + ",").find("," + f[3] + ",") != std::string::npos;
-        if (wanted) rows.push_back(std::move(f));
-    }
+    labels::LabelsFile file;
+    std::string error;
+    if (!labels::loadLabels(labelsPath, file, error)) throw std::runtime_error(error);
+    const std::vector<Label> rows = labelsOf(file, sources);
 
     std::vector<cv::dnn::Net> nets;
     for (int w = 0; w < threads; ++w) {
@@ -74,7 +62,7 @@ double evaluateLabels(const std::string& labelsPath, const std::string& sources,
     std::vector<std::string> readings(rows.size());
     std::vector<double> seconds(rows.size());
     forEachIndex(0, static_cast<int>(rows.size()), threads, [&](int i, int worker) {
-        cv::Mat image = cv::imread((folder / rows[i][0]).string(), cv::IMREAD_GRAYSCALE);
+        cv::Mat image = cv::imread(labels::imagePathOf(file, rows[i]), cv::IMREAD_GRAYSCALE);
         const auto start = std::chrono::steady_clock::now();
         if (!image.empty()) readings[i] = recognizeImage(image, nets[worker]);
         seconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -83,11 +71,11 @@ double evaluateLabels(const std::string& labelsPath, const std::string& sources,
     std::map<std::string, Tally> bySource;
     Tally all;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const std::vector<std::string>& f = rows[i];
-        const bool exact = readings[i] == f[1];
-        const bool digits = digitsOf(readings[i]) == digitsOf(f[1]);
-        const bool inMode = f[2] == "digits" ? digits : exact;
-        for (Tally* t : {&bySource[f[3]], &all}) {
+        const Label& label = rows[i];
+        const bool exact = labels::matchesLabel(readings[i], label.expected, labels::LabelMode::exact);
+        const bool digits = labels::matchesDigits(readings[i], label.expected);
+        const bool inMode = labels::matchesLabel(readings[i], label.expected, label.mode);
+        for (Tally* t : {&bySource[label.source], &all}) {
             ++t->images;
             t->exact += exact;
             t->digits += digits;
@@ -95,7 +83,7 @@ double evaluateLabels(const std::string& labelsPath, const std::string& sources,
             t->seconds += seconds[i];
         }
         if (listFailures && !inMode) {
-            out << "miss\t" << f[0] << "\texpected " << f[1] << "\tread " << readings[i] << "\n";
+            out << "miss\t" << label.path << "\texpected " << label.expected << "\tread " << readings[i] << "\n";
         }
     }
     out << std::left << std::setw(28) << "source" << std::right << std::setw(7) << "images" << std::setw(9)

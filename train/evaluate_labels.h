@@ -5,8 +5,8 @@
 
 namespace readout::train {
 
-// Reads every image of a labels file (tab-separated: path, expected, mode, source; paths relative to the file's
-// folder) with the whole recognition chain and prints, per source and in all, how many readings match exactly
+// Reads every image of a labels file (tab-separated: path, expected, mode, optionally source; paths relative to the
+// file's folder) with the whole recognition chain and prints, per source and in all, how many readings match exactly
 // (digits and points) and by digits only; mode "digits" rows count as right when their digits match. With
 // failures, every miss is listed. The network is PREFIX.prototxt and PREFIX.caffemodel, one copy per thread.
 // Returns the share read right in the rows' own modes.

@@ -15,17 +15,20 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "labels/labels_file.h"
+#include "labels/reading_match.h"
+
 namespace {
 
-constexpr int answerCapacity = 4096;
+using readout::labels::Label;
+using readout::labels::LabelMode;
+using readout::labels::matchesDigits;
+using readout::labels::matchesLabel;
 
-struct Row {
-    std::string path, expected, mode, source;
-};
+constexpr int answerCapacity = 4096;
 
 struct Tally {
     int images = 0;
@@ -33,28 +36,6 @@ struct Tally {
     int lost = 0;
     double plainSeconds = 0.0, scanSeconds = 0.0;
 };
-
-std::string digitsOnly(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
-    return text;
-}
-
-std::vector<Row> readLabels(const std::string& file) {
-    std::ifstream in(file);
-    std::vector<Row> rows;
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        Row row;
-        std::getline(fields, row.path, '\t');
-        std::getline(fields, row.expected, '\t');
-        std::getline(fields, row.mode, '\t');
-        std::getline(fields, row.source, '\t');
-        if (!row.path.empty()) rows.push_back(row);
-    }
-    return rows;
-}
 
 template <typename Read>
 std::string timed(Read read, const std::vector<unsigned char>& bytes, double& seconds) {
@@ -99,19 +80,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s LABELS.tsv [--network PROTOTXT CAFFEMODEL] [--source NAME] [--each] [--views FOLDER]\n", argv[0]);
         return 2;
     }
+    readout::labels::LabelsFile file;
+    std::string error;
+    if (!readout::labels::loadLabels(labels, file, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
     if (!ocrInit(prototxt.c_str(), weights.c_str())) {
         std::fprintf(stderr, "cannot load the network %s %s\n", prototxt.c_str(), weights.c_str());
         return 3;
     }
-    const std::string folder = labels.substr(0, labels.find_last_of('/') + 1);
     std::map<std::string, Tally> bySource;
     Tally overall;
     int index = 0;
-    for (const Row& row : readLabels(labels)) {
+    for (const Label& row : file.labels) {
         ++index;
         if (!onlySource.empty() && row.source != onlySource) continue;
-        std::ifstream file(row.path.front() == '/' ? row.path : folder + row.path, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::ifstream image(readout::labels::imagePathOf(file, row), std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
         Tally& tally = bySource[row.source];
         const std::string plain = timed(ocrPredict, bytes, tally.plainSeconds);
         const std::string scan = timed(scanPredict, bytes, tally.scanSeconds);
@@ -120,11 +106,12 @@ int main(int argc, char** argv) {
             const std::string png = views + "/" + std::to_string(index) + ".png";
             scanDebugView(bytes.data(), static_cast<int>(bytes.size()), png.c_str(), text.data(), answerCapacity);
         }
-        const bool plainExact = plain == row.expected, scanExact = scan == row.expected;
-        const bool plainDigits = digitsOnly(plain) == digitsOnly(row.expected);
-        const bool scanDigits = digitsOnly(scan) == digitsOnly(row.expected);
-        const bool plainRight = row.mode == "digits" ? plainDigits : plainExact;
-        const bool scanRight = row.mode == "digits" ? scanDigits : scanExact;
+        const bool plainExact = matchesLabel(plain, row.expected, LabelMode::exact);
+        const bool scanExact = matchesLabel(scan, row.expected, LabelMode::exact);
+        const bool plainDigits = matchesDigits(plain, row.expected);
+        const bool scanDigits = matchesDigits(scan, row.expected);
+        const bool plainRight = matchesLabel(plain, row.expected, row.mode);
+        const bool scanRight = matchesLabel(scan, row.expected, row.mode);
         ++tally.images;
         tally.plainExact += plainExact;
         tally.plainDigits += plainDigits;

@@ -1,82 +1,17 @@
-// --expect: the labels file, the comparison modes and the report.
+// --expect: the report of an evaluation.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cli/evaluation.h"
-#include "cli/labels.h"
+#include "labels/labels_file.h"
 
 namespace readout::cli {
 namespace {
 
-TEST(Labels, ReadsColumnsByNameInAnyOrder) {
-    LabelsFile file;
-    std::string error;
-    ASSERT_TRUE(parseLabels("# readings\r\nmode\tsource\tpath\texpected\r\n\r\nexact\tpumps\ta/1.png\t10.79\r\n"
-                            "digits\tmeters\tb.jpg\t0042\n",
-                            file, error))
-        << error;
-    EXPECT_TRUE(file.hasSource);
-    ASSERT_EQ(file.labels.size(), 2u);
-    EXPECT_EQ(file.labels[0].path, "a/1.png");
-    EXPECT_EQ(file.labels[0].expected, "10.79");
-    EXPECT_EQ(file.labels[0].mode, LabelMode::exact);
-    EXPECT_EQ(file.labels[0].source, "pumps");
-    EXPECT_EQ(file.labels[1].mode, LabelMode::digits);
-    EXPECT_EQ(file.labels[1].expected, "0042");
-}
-
-TEST(Labels, TheSourceColumnIsOptional) {
-    LabelsFile file;
-    std::string error;
-    ASSERT_TRUE(parseLabels("path\texpected\tmode\nx.png\t7\texact\n", file, error)) << error;
-    EXPECT_FALSE(file.hasSource);
-    EXPECT_EQ(file.labels.at(0).source, "");
-}
-
-TEST(Labels, NamesTheLineThatIsWrong) {
-    const struct {
-        std::string text, error;
-    } cases[] = {
-        {"path\texpected\nx.png\t7\n", "line 1: the first line must name the columns path, expected and mode"},
-        {"path\texpected\tmode\nx.png\t7\texactly\n", "line 2: mode is exact or digits, not 'exactly'"},
-        {"path\texpected\tmode\tsource\nx.png\t7\texact\n", "line 2: has 3 columns, the header 4"},
-        {"path\texpected\tmode\n\t7\texact\n", "line 2: has no path"},
-        {"path\texpected\tmode\n", "lists no image"},
-    };
-    for (const auto& c : cases) {
-        LabelsFile file;
-        std::string error;
-        EXPECT_FALSE(parseLabels(c.text, file, error));
-        EXPECT_NE(error.find(c.error), std::string::npos) << "said: " << error << "\nwanted: " << c.error;
-    }
-}
-
-TEST(Labels, ImagePathsAreRelativeToTheLabelsFolder) {
-    LabelsFile file;
-    file.folder = "data/dev";
-    EXPECT_EQ(imagePathOf(file, {"a/1.png", "7", LabelMode::exact, ""}), "data/dev/a/1.png");
-    EXPECT_EQ(imagePathOf(file, {"/abs/1.png", "7", LabelMode::exact, ""}), "/abs/1.png");
-    file.folder = "";
-    EXPECT_EQ(imagePathOf(file, {"a/1.png", "7", LabelMode::exact, ""}), "a/1.png");
-}
-
-TEST(Matching, ExactComparesDigitsAndPointDigitsOnlyDigits) {
-    const struct {
-        std::string answer, expected;
-        bool exact, digits;
-    } cases[] = {
-        {"10.79", "10.79", true, true},   {"1079", "10.79", false, true},  {"107.9", "10.79", false, true},
-        {"10.79", "10.790", false, false}, {"", "0", false, false},       {"", "", true, true},
-        {"042", "42", false, false},       {"12.5", " 12.5 ", true, true}, {"125", "12.5.", false, true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(matchesLabel(c.answer, c.expected, LabelMode::exact), c.exact) << c.answer << " vs " << c.expected;
-        EXPECT_EQ(matchesLabel(c.answer, c.expected, LabelMode::digits), c.digits) << c.answer << " vs " << c.expected;
-        EXPECT_EQ(matchesDigits(c.answer, c.expected), c.digits) << c.answer << " vs " << c.expected;
-    }
-}
+using labels::LabelMode;
+using labels::LabelsFile;
 
 TEST(Percentile, InterpolatesBetweenTheSortedValues) {
     const struct {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace readout::cli {
+namespace readout::labels {
 
 // How an answer is compared with its expected reading: exact compares the digits and the decimal point;
 // digits compares digits only (for sources that do not mark the point).
@@ -32,4 +32,7 @@ bool loadLabels(const std::string& path, LabelsFile& file, std::string& error);
 // Where a label's image is: its path taken relative to the labels file's folder, unless it is absolute.
 std::string imagePathOf(const LabelsFile& file, const Label& label);
 
-}  // namespace readout::cli
+// The mode as the mode column spells it.
+std::string modeName(LabelMode mode);
+
+}  // namespace readout::labels

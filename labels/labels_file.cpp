@@ -1,16 +1,44 @@
-#include "cli/labels.h"
+#include "labels/labels_file.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
-#include "cli/file_bytes.h"
-
-namespace readout::cli {
+namespace readout::labels {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* exactName = "exact";
+constexpr const char* digitsName = "digits";
+
+// strerror's text, as the rest of a sentence.
+std::string systemError(int code) {
+    std::string text = std::strerror(code);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// The problems are worded as the host words them for images, so that both read alike.
+bool readText(const std::string& path, std::string& text, std::string& error) {
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (!stream) {
+        error = errno == ENOENT ? "no such file" : "cannot be opened: " + systemError(errno);
+        return false;
+    }
+    char chunk[1 << 14];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) text.append(chunk, got);
+    const int code = errno;
+    const bool failed = std::ferror(stream) != 0;
+    std::fclose(stream);
+    if (failed) error = "cannot be read: " + systemError(code);
+    return !failed;
+}
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> fields;
@@ -51,8 +79,8 @@ bool parseLabel(const std::vector<std::string>& fields, const Columns& columns, 
     label.expected = fields[columns.expected];
     if (columns.source >= 0) label.source = fields[columns.source];
     const std::string& mode = fields[columns.mode];
-    if (mode == "exact") label.mode = LabelMode::exact;
-    else if (mode == "digits") label.mode = LabelMode::digits;
+    if (mode == exactName) label.mode = LabelMode::exact;
+    else if (mode == digitsName) label.mode = LabelMode::digits;
     else error = "mode is exact or digits, not '" + mode + "'";
     if (label.path.empty()) error = "has no path";
     return error.empty();
@@ -92,9 +120,9 @@ bool parseLabels(const std::string& text, LabelsFile& file, std::string& error) 
 }
 
 bool loadLabels(const std::string& path, LabelsFile& file, std::string& error) {
-    std::vector<unsigned char> bytes;
+    std::string text;
     std::string problem;
-    if (!readFileBytes(path, bytes, problem) || !parseLabels(std::string(bytes.begin(), bytes.end()), file, problem)) {
+    if (!readText(path, text, problem) || !parseLabels(text, file, problem)) {
         error = path + ": " + problem;
         return false;
     }
@@ -108,4 +136,6 @@ std::string imagePathOf(const LabelsFile& file, const Label& label) {
     return (fs::path(file.folder) / path).string();
 }
 
-}  // namespace readout::cli
+std::string modeName(LabelMode mode) { return mode == LabelMode::digits ? digitsName : exactName; }
+
+}  // namespace readout::labels
