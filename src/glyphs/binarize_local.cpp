@@ -69,29 +69,63 @@ __attribute__((target_clones("avx2", "default"))) void orderedSquareSums(const c
 
 }  // namespace
 
-SummedAreas summedAreas(const cv::Mat& gray) {
-    SummedAreas s;
-    s.stride = gray.cols + 1;
-    const size_t size = static_cast<size_t>(gray.rows + 1) * s.stride;
-    s.values.assign(size, 0);
-    s.squares.assign(size, 0);
-    for (int y = 0; y < gray.rows; ++y) {
-        const uchar* row = gray.ptr<uchar>(y);
-        int64_t rowSum = 0;
-        int64_t rowSquares = 0;
-        const size_t above = static_cast<size_t>(y) * s.stride;
-        const size_t here = above + s.stride;
-        for (int x = 0; x < gray.cols; ++x) {
-            rowSum += row[x];
-            rowSquares += row[x] * row[x];
-            s.values[here + x + 1] = s.values[above + x + 1] + rowSum;
-            s.squares[here + x + 1] = s.squares[above + x + 1] + rowSquares;
+int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::max(cols, rows)); }
+
+// Every sum here is unsigned and wraps modulo 2^64; a window's numbers are sums, differences and products of them,
+// so each comes out exact when its true value lies in 0 to 2^64 - 1, whatever the sums in between. They all do:
+// squares, the largest, is at most 65025 count.
+BandSums::BandSums(const cv::Mat& gray)
+    : gray_(gray),
+      columnValues_(gray.cols),
+      columnSquares_(gray.cols),
+      values_(gray.cols + 1),
+      squares_(gray.cols + 1) {}
+
+template <bool entering>
+void BandSums::updateColumns(int y) {
+    const uchar* row = gray_.ptr<uchar>(y);
+    for (int x = 0; x < gray_.cols; ++x) {
+        const uint64_t value = row[x];
+        const uint64_t square = value * value;
+        if constexpr (entering) {
+            columnValues_[x] += value;
+            columnSquares_[x] += square;
+        } else {
+            columnValues_[x] -= value;
+            columnSquares_[x] -= square;
         }
     }
-    return s;
 }
 
-int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::max(cols, rows)); }
+void BandSums::moveTo(int top, int bottom) {
+    // The rows left behind, then the rows entered; a band that does not meet the last one replaces all of it.
+    for (int y = top_; y < std::min(top, bottom_); ++y) updateColumns<false>(y);
+    for (int y = std::max(bottom_, top); y < bottom; ++y) updateColumns<true>(y);
+    top_ = top;
+    bottom_ = bottom;
+
+    for (int x = 0; x < gray_.cols; ++x) {
+        values_[x + 1] = values_[x] + columnValues_[x];
+        squares_[x + 1] = squares_[x] + columnSquares_[x];
+    }
+}
+
+WindowSums BandSums::window(int x0, int x1) const {
+    const uint64_t rows = static_cast<uint64_t>(bottom_ - top_);
+    const uint64_t cols = static_cast<uint64_t>(x1 - x0);
+    const uint64_t count = rows * cols;
+    const uint64_t sum = values_[x1] - values_[x0];
+    const uint64_t squares = squares_[x1] - squares_[x0];
+    const uint64_t mean = sum / count;
+    // The squared deviations t = p^2 - 2 m p + m^2.
+    const uint64_t deviations = squares - 2 * mean * sum + count * mean * mean;
+    WindowSums window;
+    window.count = static_cast<int64_t>(count);
+    window.sum = static_cast<int64_t>(sum);
+    window.mean = static_cast<int>(mean);
+    window.squares = static_cast<int64_t>(deviations);
+    return window;
+}
 
 namespace {
 
@@ -104,15 +138,12 @@ struct ColumnThreshold {
     bool summable = true;  // false when no bound applies and only the ordered sum decides
 };
 
-ColumnThreshold columnThreshold(const SummedAreas& areas, int y0, int y1, int x0, int x1) {
-    const int64_t count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
-    const int64_t sum = areas.window(areas.values, y0, y1, x0, x1);
-    const int64_t mean = sum / count;
-    const int64_t squares = areas.window(areas.squares, y0, y1, x0, x1) - 2 * mean * sum + count * mean * mean;
+ColumnThreshold columnThreshold(const WindowSums& window) {
     ColumnThreshold column;
-    column.mean = static_cast<int>(mean);
-    if (squares <= exactFloatLimit) {
-        column.low = column.high = thresholdOf(deviationOf(static_cast<float>(squares), count), column.mean);
+    column.mean = window.mean;
+    const int64_t count = window.count;
+    if (window.squares <= exactFloatLimit) {
+        column.low = column.high = thresholdOf(deviationOf(static_cast<float>(window.squares), count), column.mean);
         return column;
     }
     const double gamma = (count - 1) * unitRoundoff;
@@ -121,7 +152,7 @@ ColumnThreshold columnThreshold(const SummedAreas& areas, int y0, int y1, int x0
         return column;
     }
     const double bound = gamma / (1.0 - gamma) + boundSlack;
-    const double exact = static_cast<double>(squares);
+    const double exact = static_cast<double>(window.squares);
     column.low = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 - bound)), count), column.mean);
     column.high = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 + bound)), count), column.mean);
     return column;
@@ -130,7 +161,7 @@ ColumnThreshold columnThreshold(const SummedAreas& areas, int y0, int y1, int x0
 }  // namespace
 
 // The threshold needs the single-precision sum of squared deviations in the window's order. The exact sum comes
-// from the summed-area tables. Up to 2^24 every partial sum is exact, so the ordered sum equals it. Above, the
+// from the band's running totals. Up to 2^24 every partial sum is exact, so the ordered sum equals it. Above, the
 // ordered sum lies within the proven bound of recursive summation, gamma(n - 1) times the exact sum of these
 // non-negative terms; every later step is monotone, so the threshold lies between those that the two ends of that
 // range give, and a pixel at or above the higher or below the lower is decided. Only a column with a pixel between
@@ -143,7 +174,7 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
     cv::Mat output(rows, cols, CV_8UC1, cv::Scalar(255));
     if (r == 0) return output;
 
-    const SummedAreas areas = summedAreas(gray);
+    BandSums band(gray);
     std::vector<ColumnThreshold> columns(cols);
     std::vector<int> means(cols);
     std::vector<int> undecided;
@@ -156,8 +187,9 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
         if (y0 != bandTop || y1 != bandBottom) {
             bandTop = y0;
             bandBottom = y1;
+            band.moveTo(y0, y1);
             for (int x = 0; x < cols; ++x) {
-                columns[x] = columnThreshold(areas, y0, y1, std::max(x - r, 0), std::min(x + r + 1, cols));
+                columns[x] = columnThreshold(band.window(std::max(x - r, 0), std::min(x + r + 1, cols)));
                 means[x] = columns[x].mean;
             }
         }

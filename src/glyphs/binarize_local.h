@@ -12,22 +12,40 @@ namespace readout {
 // the integer mean; the deviation is summed in single precision, row by row and column by column.
 cv::Mat binarizeLocal(const cv::Mat& gray);
 
-// Summed-area tables of the pixels and of their squares, (rows + 1) x (cols + 1) entries row by row: entry
-// (y, x) sums rows 0 to y - 1 and columns 0 to x - 1. 64 bits wide, so that images of any size sum exactly.
-struct SummedAreas {
-    int stride;  // cols + 1
-    std::vector<int64_t> values;
-    std::vector<int64_t> squares;
-
-    int64_t window(const std::vector<int64_t>& table, int y0, int y1, int x0, int x1) const {
-        return table[static_cast<size_t>(y0) * stride + x0] - table[static_cast<size_t>(y0) * stride + x1] -
-               table[static_cast<size_t>(y1) * stride + x0] + table[static_cast<size_t>(y1) * stride + x1];
-    }
-};
-
-SummedAreas summedAreas(const cv::Mat& gray);
-
 // The window half-size of an image of the given size.
 int windowRadius(int cols, int rows);
+
+// Exact sums of one window: of its pixels p and of the squares of their deviations p - mean.
+struct WindowSums {
+    int64_t count = 0;
+    int64_t sum = 0;
+    int mean = 0;  // floor of sum / count
+    int64_t squares = 0;
+};
+
+// The sums of a band of rows top to bottom - 1, column by column, with running totals across the columns, so
+// that every window of those rows gets its WindowSums at once. A band only moves down: the rows that it enters
+// are added to the columns and those that it leaves taken off, so the memory is a few numbers per column.
+class BandSums {
+public:
+    explicit BandSums(const cv::Mat& gray);
+
+    // Neither edge may move up.
+    void moveTo(int top, int bottom);
+    // Columns x0 to x1 - 1 of the band's rows.
+    WindowSums window(int x0, int x1) const;
+
+private:
+    template <bool entering>
+    void updateColumns(int y);
+
+    cv::Mat gray_;
+    int top_ = 0;
+    int bottom_ = 0;
+    // Per column, over the band's rows: the pixels p and their squares.
+    std::vector<uint64_t> columnValues_, columnSquares_;
+    // Running totals of those across the columns, cols + 1 entries.
+    std::vector<uint64_t> values_, squares_;
+};
 
 }  // namespace readout

@@ -439,64 +439,96 @@ TEST(BinarizeLocal, OutputIsBinaryAndOwnsItsPixels) {
     EXPECT_EQ(countDifferences(out, binarizeLocal(copy)), 0) << "the output changed with its input";
 }
 
-// The summed-area table that the means come from. In-range images give exactly OpenCV's 32-bit table.
-TEST(BinarizeLocalSummedArea, EqualsTheThirtyTwoBitTableInRange) {
+// A window's sums the slow way.
+WindowSums sumWindow(const cv::Mat& gray, int y0, int y1, int x0, int x1) {
+    WindowSums sums;
+    sums.count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sums.sum += gray.at<uchar>(y, x);
+    sums.mean = static_cast<int>(sums.sum / sums.count);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const int d = gray.at<uchar>(y, x) - sums.mean;
+            sums.squares += d * d;
+        }
+    }
+    return sums;
+}
+
+void expectSameSums(const WindowSums& actual, const WindowSums& expected, const std::string& what) {
+    EXPECT_EQ(actual.count, expected.count) << what;
+    EXPECT_EQ(actual.sum, expected.sum) << what;
+    EXPECT_EQ(actual.mean, expected.mean) << what;
+    EXPECT_EQ(actual.squares, expected.squares) << what;
+}
+
+std::string describeWindow(int top, int bottom, int x0, int x1) {
+    return "rows " + std::to_string(top) + " to " + std::to_string(bottom) + ", columns " + std::to_string(x0) +
+           " to " + std::to_string(x1);
+}
+
+TEST(BinarizeLocalBandSums, EqualTheSumsOfEachWindowAsTheBandMovesDown) {
     cv::RNG rng(13);
     for (int trial = 0; trial < 30; ++trial) {
-        cv::Mat parent(rng.uniform(1, 40), rng.uniform(1, 90), CV_8UC1);
-        rng.fill(parent, cv::RNG::UNIFORM, 0, 256);
-        const cv::Rect rect(0, 0, rng.uniform(1, parent.cols + 1), rng.uniform(1, parent.rows + 1));
-        const cv::Mat image = parent(rect);
-        cv::Mat expected;
-        cv::Mat expectedSquares;
-        cv::integral(image, expected, expectedSquares, CV_32S, CV_64F);
-        const SummedAreas areas = summedAreas(image);
-        ASSERT_EQ(areas.values.size(), static_cast<size_t>(expected.rows) * expected.cols);
-        ASSERT_EQ(areas.squares.size(), areas.values.size());
-        int wrong = 0;
-        for (int y = 0; y < expected.rows; ++y) {
-            for (int x = 0; x < expected.cols; ++x) {
-                wrong += areas.values[y * expected.cols + x] != expected.at<int>(y, x);
-                wrong += areas.squares[y * expected.cols + x] != static_cast<int64_t>(expectedSquares.at<double>(y, x));
+        const cv::Mat parent = randomContent(rng, rng.uniform(1, 40), rng.uniform(1, 90), trial % contentKinds);
+        const cv::Mat image = parent(cv::Rect(0, 0, rng.uniform(1, parent.cols + 1), rng.uniform(1, parent.rows + 1)));
+        BandSums band(image);
+        int top = 0;
+        int bottom = rng.uniform(1, image.rows + 1);
+        // Each edge stays, steps or jumps, the top sometimes past the last bottom.
+        const int longestStep = std::max(2, image.rows / 3);
+        for (int move = 0; move < 12; ++move) {
+            band.moveTo(top, bottom);
+            for (int window = 0; window < 6; ++window) {
+                const int x0 = window == 0 ? 0 : rng.uniform(0, image.cols);
+                const int x1 = window == 0 ? image.cols : rng.uniform(x0 + 1, image.cols + 1);
+                expectSameSums(band.window(x0, x1), sumWindow(image, top, bottom, x0, x1),
+                               "trial " + std::to_string(trial) + ", " + describeWindow(top, bottom, x0, x1));
             }
+            bottom = std::min(image.rows, bottom + rng.uniform(0, longestStep));
+            top = std::min(bottom - 1, top + rng.uniform(0, longestStep));
         }
-        EXPECT_EQ(wrong, 0) << "trial " << trial;
     }
 }
 
-// Above 8,421,504 pixels a 32-bit table overflows (255 x W x H > 2^31 - 1). binarizeLocal itself cannot be run on
+// Above 8,421,504 pixels a 32-bit sum overflows (255 x W x H > 2^31 - 1). binarizeLocal itself cannot be run on
 // such an image in a unit test: its window half-size is 0.3 of the longer side, so whatever the shape the direct
-// deviation sums cost about (W x H)^2 / 2, some 10^13 additions. The table is where the widening lives, and it is
-// linear in the pixels, so that is what these tests check.
-TEST(BinarizeLocalSummedArea, DoesNotOverflowOnAOneRowImageAboveTheThirtyTwoBitLimit) {
-    constexpr int cols = 8421505;  // 255 x cols = 2^31 - 1 + 128
-    const cv::Mat image(1, cols, CV_8UC1, cv::Scalar(255));
-    const std::vector<int64_t> table = summedAreas(image).values;
-    ASSERT_EQ(table.size(), static_cast<size_t>(2) * (cols + 1));
-    EXPECT_EQ(table.back(), int64_t{255} * cols);
-    EXPECT_GT(table.back(), int64_t{INT_MAX});
-    EXPECT_EQ(table[cols + 1 + 4000000], int64_t{255} * 4000000);
-    EXPECT_EQ(table[cols], 0) << "row 0 holds zeros";
+// deviation sums cost about (W x H)^2 / 2, some 10^13 additions. The band's sums are where the widening lives, and
+// they are linear in the pixels, so that is what these tests check.
+TEST(BinarizeLocalBandSums, DoNotOverflowOnAOneRowImageAboveTheThirtyTwoBitLimit) {
+    constexpr int cols = 8500000;  // 255 x 8,421,505 = 2^31 - 1 + 128; the zeros take off far less than the rest adds
+    cv::Mat image(1, cols, CV_8UC1, cv::Scalar(255));
+    for (int x = 0; x < cols; x += 100003) image.at<uchar>(0, x) = 0;
+    BandSums band(image);
+    band.moveTo(0, 1);
+    const WindowSums whole = band.window(0, cols);
+    EXPECT_GT(whole.sum, int64_t{INT_MAX});
+    expectSameSums(whole, sumWindow(image, 0, 1, 0, cols), "the whole row");
+    expectSameSums(band.window(cols - 4000000, cols), sumWindow(image, 0, 1, cols - 4000000, cols), "the last part");
 }
 
-TEST(BinarizeLocalSummedArea, DoesNotOverflowOnATwoDimensionalImageAboveTheThirtyTwoBitLimit) {
+TEST(BinarizeLocalBandSums, DoNotOverflowOnATwoDimensionalImageAboveTheThirtyTwoBitLimit) {
     const int rows = 2203;
     const int cols = 4111;  // 9,056,533 pixels
     cv::Mat image(rows, cols, CV_8UC1);
     cv::RNG rng(17);
     rng.fill(image, cv::RNG::UNIFORM, 240, 256);  // a total of about 2.25 x 10^9
-    cv::Mat exact;
-    cv::integral(image, exact, CV_64F);  // exact: every sum is far below 2^53
-    const std::vector<int64_t> table = summedAreas(image).values;
-    ASSERT_EQ(table.size(), static_cast<size_t>(rows + 1) * (cols + 1));
-    int64_t wrong = 0;
-    for (int y = 0; y <= rows; ++y) {
-        const double* expected = exact.ptr<double>(y);
-        const int64_t* actual = table.data() + static_cast<size_t>(y) * (cols + 1);
-        for (int x = 0; x <= cols; ++x) wrong += actual[x] != static_cast<int64_t>(expected[x]);
+    BandSums band(image);
+    band.moveTo(0, rows);
+    const WindowSums whole = band.window(0, cols);
+    EXPECT_GT(whole.sum, int64_t{INT_MAX});
+    expectSameSums(whole, sumWindow(image, 0, rows, 0, cols), "the whole image");
+    // Then bands down the image, each meeting the last or not.
+    BandSums moving(image);
+    const int bands[][2] = {{0, 700}, {300, 1500}, {1600, 2203}, {2202, 2203}};
+    for (const auto& edges : bands) {
+        moving.moveTo(edges[0], edges[1]);
+        for (const int x0 : {0, 17, 2000}) {
+            const int x1 = std::min(cols, x0 + 4000000 / (edges[1] - edges[0]));
+            expectSameSums(moving.window(x0, x1), sumWindow(image, edges[0], edges[1], x0, x1),
+                           describeWindow(edges[0], edges[1], x0, x1));
+        }
     }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(table.back(), int64_t{INT_MAX});
 }
 
 }  // namespace
