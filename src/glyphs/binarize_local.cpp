@@ -18,7 +18,7 @@ constexpr double deviationWeight = 0.2;
 // Single precision holds every integer up to 2^24 exactly.
 constexpr int64_t exactFloatLimit = int64_t{1} << 24;
 constexpr double unitRoundoff = 1.0 / (int64_t{1} << 24);  // of single precision
-// Slack on top of the proven bound of the summation error, for the few roundings around it.
+// Relative slack on top of the proven bound of the summation error, for the few roundings around it.
 constexpr double boundSlack = 1e-6;
 // One pixel's ordered sum is a chain of dependent additions; a row of them runs many chains side by side.
 constexpr int64_t spanAdvantage = 32;
@@ -71,28 +71,54 @@ __attribute__((target_clones("avx2", "default"))) void orderedSquareSums(const c
 
 int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::max(cols, rows)); }
 
+// Let t_j be the terms and P_j their exact running totals. While P_j <= 2^24 every addition is exact. After that,
+// addition j rounds Q_(j-1) + t_j <= (1 + u)^(j-2) P_j by at most u times that sum, so the ordered sum Q_n is
+// within u (1 + gamma(n - 1)) times the sum of all P_j of P_n. Recursive summation's own bound, gamma(n - 1) P_n,
+// holds too; the smaller one serves. Both are at least u P_n, so the roundings of the bound in double precision
+// and of the ends P_n -+ bound, relative errors below 2^-50 and 2^-28 of the bound, stay well inside the slack.
+double deviationSumErrorBound(const WindowSums& window) {
+    if (window.squares <= exactFloatLimit) return 0.0;
+    if (window.count > largestBoundedCount) return std::numeric_limits<double>::infinity();
+    const double steps = static_cast<double>(window.count - 1) * unitRoundoff;
+    const double gamma = steps / (1.0 - steps);
+    const double recursive = gamma * static_cast<double>(window.squares);
+    const double running = unitRoundoff * (1.0 + gamma) * static_cast<double>(window.partialSums);
+    return std::min(recursive, running) * (1.0 + boundSlack);
+}
+
 // Every sum here is unsigned and wraps modulo 2^64; a window's numbers are sums, differences and products of them,
 // so each comes out exact when its true value lies in 0 to 2^64 - 1, whatever the sums in between. They all do:
-// squares, the largest, is at most 65025 count.
+// partialSums, the largest, is at most count x squares <= 65025 count^2 < 2^63 up to largestBoundedCount.
 BandSums::BandSums(const cv::Mat& gray)
     : gray_(gray),
       columnValues_(gray.cols),
       columnSquares_(gray.cols),
+      columnRowValues_(gray.cols),
+      columnRowSquares_(gray.cols),
       values_(gray.cols + 1),
-      squares_(gray.cols + 1) {}
+      squares_(gray.cols + 1),
+      rowValues_(gray.cols + 1),
+      rowSquares_(gray.cols + 1),
+      columnWeightedValues_(gray.cols + 1),
+      columnWeightedSquares_(gray.cols + 1) {}
 
 template <bool entering>
 void BandSums::updateColumns(int y) {
     const uchar* row = gray_.ptr<uchar>(y);
+    const uint64_t weight = static_cast<uint64_t>(y);
     for (int x = 0; x < gray_.cols; ++x) {
         const uint64_t value = row[x];
         const uint64_t square = value * value;
         if constexpr (entering) {
             columnValues_[x] += value;
             columnSquares_[x] += square;
+            columnRowValues_[x] += value * weight;
+            columnRowSquares_[x] += square * weight;
         } else {
             columnValues_[x] -= value;
             columnSquares_[x] -= square;
+            columnRowValues_[x] -= value * weight;
+            columnRowSquares_[x] -= square * weight;
         }
     }
 }
@@ -104,9 +130,15 @@ void BandSums::moveTo(int top, int bottom) {
     top_ = top;
     bottom_ = bottom;
 
+    const uint64_t origin = static_cast<uint64_t>(top);
     for (int x = 0; x < gray_.cols; ++x) {
+        const uint64_t column = static_cast<uint64_t>(x);
         values_[x + 1] = values_[x] + columnValues_[x];
         squares_[x + 1] = squares_[x] + columnSquares_[x];
+        rowValues_[x + 1] = rowValues_[x] + columnRowValues_[x] - origin * columnValues_[x];
+        rowSquares_[x + 1] = rowSquares_[x] + columnRowSquares_[x] - origin * columnSquares_[x];
+        columnWeightedValues_[x + 1] = columnWeightedValues_[x] + column * columnValues_[x];
+        columnWeightedSquares_[x + 1] = columnWeightedSquares_[x] + column * columnSquares_[x];
     }
 }
 
@@ -124,6 +156,20 @@ WindowSums BandSums::window(int x0, int x1) const {
     window.sum = static_cast<int64_t>(sum);
     window.mean = static_cast<int>(mean);
     window.squares = static_cast<int64_t>(deviations);
+    if (window.count > largestBoundedCount) return window;
+
+    // The moments of t about the window's top row and left column: sums of t (a - top) and t (b - x0).
+    const uint64_t x0Weight = static_cast<uint64_t>(x0);
+    const uint64_t rowOffsets = cols * (rows * (rows - 1) / 2);
+    const uint64_t columnOffsets = rows * (cols * (cols - 1) / 2);
+    const uint64_t rowValues = rowValues_[x1] - rowValues_[x0];
+    const uint64_t rowSquares = rowSquares_[x1] - rowSquares_[x0];
+    const uint64_t columnValues = columnWeightedValues_[x1] - columnWeightedValues_[x0] - x0Weight * sum;
+    const uint64_t columnSquares = columnWeightedSquares_[x1] - columnWeightedSquares_[x0] - x0Weight * squares;
+    const uint64_t rowMoment = rowSquares - 2 * mean * rowValues + mean * mean * rowOffsets;
+    const uint64_t columnMoment = columnSquares - 2 * mean * columnValues + mean * mean * columnOffsets;
+    // The term of pixel (a, b) is number i = (a - top) cols + (b - x0) + 1 and is part of the totals P_i to P_n.
+    window.partialSums = static_cast<int64_t>(count * deviations - cols * rowMoment - columnMoment);
     return window;
 }
 
@@ -141,20 +187,14 @@ struct ColumnThreshold {
 ColumnThreshold columnThreshold(const WindowSums& window) {
     ColumnThreshold column;
     column.mean = window.mean;
-    const int64_t count = window.count;
-    if (window.squares <= exactFloatLimit) {
-        column.low = column.high = thresholdOf(deviationOf(static_cast<float>(window.squares), count), column.mean);
-        return column;
-    }
-    const double gamma = (count - 1) * unitRoundoff;
-    if (gamma >= 0.5) {
+    const double bound = deviationSumErrorBound(window);
+    if (std::isinf(bound)) {
         column.summable = false;
         return column;
     }
-    const double bound = gamma / (1.0 - gamma) + boundSlack;
     const double exact = static_cast<double>(window.squares);
-    column.low = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 - bound)), count), column.mean);
-    column.high = thresholdOf(deviationOf(static_cast<float>(exact * (1.0 + bound)), count), column.mean);
+    column.low = thresholdOf(deviationOf(static_cast<float>(std::max(exact - bound, 0.0)), window.count), column.mean);
+    column.high = thresholdOf(deviationOf(static_cast<float>(exact + bound), window.count), column.mean);
     return column;
 }
 
@@ -162,11 +202,10 @@ ColumnThreshold columnThreshold(const WindowSums& window) {
 
 // The threshold needs the single-precision sum of squared deviations in the window's order. The exact sum comes
 // from the band's running totals. Up to 2^24 every partial sum is exact, so the ordered sum equals it. Above, the
-// ordered sum lies within the proven bound of recursive summation, gamma(n - 1) times the exact sum of these
-// non-negative terms; every later step is monotone, so the threshold lies between those that the two ends of that
-// range give, and a pixel at or above the higher or below the lower is decided. Only a column with a pixel between
-// the two is summed in order, once for all rows of its band: on a line more than about three times as long as it
-// is high every window spans all rows, so the whole line is one band.
+// ordered sum lies within deviationSumErrorBound of it; every later step is monotone, so the threshold lies
+// between those that the two ends of that range give, and a pixel at or above the higher or below the lower is
+// decided. Only a column with a pixel between the two is summed in order, once for all rows of its band: on a line
+// more than about three times as long as it is high every window spans all rows, so the whole line is one band.
 cv::Mat binarizeLocal(const cv::Mat& gray) {
     const int cols = gray.cols;
     const int rows = gray.rows;

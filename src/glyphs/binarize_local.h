@@ -15,13 +15,24 @@ cv::Mat binarizeLocal(const cv::Mat& gray);
 // The window half-size of an image of the given size.
 int windowRadius(int cols, int rows);
 
-// Exact sums of one window: of its pixels p and of the squares of their deviations p - mean.
+// The largest window for which the error of its single-precision deviation sum is bounded: up to it,
+// gamma(count - 1) = (count - 1) u / (1 - (count - 1) u) with u = 2^-24 stays below one half.
+constexpr int64_t largestBoundedCount = (int64_t{1} << 24) / 3 + 1;
+
+// Exact sums of one window. The deviations are d = p - mean and their squares t are taken in window order, rows
+// top to bottom and each row left to right; partialSums adds up the running totals t_1, t_1 + t_2, ..., of which
+// the last is squares. partialSums is only filled in up to largestBoundedCount pixels.
 struct WindowSums {
     int64_t count = 0;
     int64_t sum = 0;
     int mean = 0;  // floor of sum / count
     int64_t squares = 0;
+    int64_t partialSums = 0;
 };
+
+// A bound on the distance between the single-precision sum of a window's squared deviations in window order and
+// their exact sum; 0 when the two must agree, infinity when no bound is known.
+double deviationSumErrorBound(const WindowSums& window);
 
 // The sums of a band of rows top to bottom - 1, column by column, with running totals across the columns, so
 // that every window of those rows gets its WindowSums at once. A band only moves down: the rows that it enters
@@ -42,10 +53,11 @@ private:
     cv::Mat gray_;
     int top_ = 0;
     int bottom_ = 0;
-    // Per column, over the band's rows: the pixels p and their squares.
-    std::vector<uint64_t> columnValues_, columnSquares_;
-    // Running totals of those across the columns, cols + 1 entries.
-    std::vector<uint64_t> values_, squares_;
+    // Per column, over the band's rows: the pixels p, their squares, and both weighted by the row y.
+    std::vector<uint64_t> columnValues_, columnSquares_, columnRowValues_, columnRowSquares_;
+    // Running totals across the columns, cols + 1 entries: the above with the row counted from the band's top,
+    // and the pixels and their squares weighted by the column x.
+    std::vector<uint64_t> values_, squares_, rowValues_, rowSquares_, columnWeightedValues_, columnWeightedSquares_;
 };
 
 }  // namespace readout

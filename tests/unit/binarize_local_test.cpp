@@ -439,27 +439,81 @@ TEST(BinarizeLocal, OutputIsBinaryAndOwnsItsPixels) {
     EXPECT_EQ(countDifferences(out, binarizeLocal(copy)), 0) << "the output changed with its input";
 }
 
-// A window's sums the slow way.
-WindowSums sumWindow(const cv::Mat& gray, int y0, int y1, int x0, int x1) {
-    WindowSums sums;
-    sums.count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) sums.sum += gray.at<uchar>(y, x);
-    sums.mean = static_cast<int>(sums.sum / sums.count);
+// A line of dark, bright and mid-grey pixels, the bright share growing along the longer side: its windows hold
+// large sums of squares, and the mid-grey pixels fall near their thresholds.
+cv::Mat mixedGreyLine(cv::RNG& rng, int rows, int cols) {
+    const int length = std::max(rows, cols);
+    const double greyShare = rng.uniform(0.05, 0.4);
+    const int offset = rng.uniform(-length / 4, length / 4 + 1);
+    cv::Mat image(rows, cols, CV_8UC1);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            const int along = (cols >= rows ? x : y) + offset;
+            int value = 0;
+            if (rng.uniform(0.0, 1.0) < greyShare) {
+                value = rng.uniform(90, 200);
+            } else if (rng.uniform(0, length) < (along + length / 8) * 3 / 4) {
+                value = rng.uniform(200, 256);
+            } else {
+                value = rng.uniform(0, 50);
+            }
+            image.at<uchar>(y, x) = static_cast<uchar>(value);
+        }
+    }
+    return image;
+}
+
+// A window's squared deviations from its integer mean, in window order.
+std::vector<int> windowTerms(const cv::Mat& gray, int y0, int y1, int x0, int x1, int mean) {
+    std::vector<int> terms;
+    terms.reserve(static_cast<size_t>(y1 - y0) * (x1 - x0));
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const int d = gray.at<uchar>(y, x) - sums.mean;
-            sums.squares += d * d;
+            const int d = gray.at<uchar>(y, x) - mean;
+            terms.push_back(d * d);
         }
+    }
+    return terms;
+}
+
+// The count, sum and running totals of terms, the slow way.
+WindowSums sumsOfTerms(const std::vector<int>& terms) {
+    WindowSums sums;
+    sums.count = static_cast<int64_t>(terms.size());
+    for (const int term : terms) {
+        sums.squares += term;
+        sums.partialSums += sums.squares;
     }
     return sums;
 }
 
+// The single-precision sum that binarizeLocal must reproduce.
+float orderedSum(const std::vector<int>& terms) {
+    float sum = 0.0f;
+    for (const int term : terms) sum += static_cast<float>(term);
+    return sum;
+}
+
+WindowSums sumWindow(const cv::Mat& gray, int y0, int y1, int x0, int x1) {
+    int64_t sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += gray.at<uchar>(y, x);
+    const int mean = static_cast<int>(sum / (static_cast<int64_t>(y1 - y0) * (x1 - x0)));
+    WindowSums sums = sumsOfTerms(windowTerms(gray, y0, y1, x0, x1, mean));
+    sums.sum = sum;
+    sums.mean = mean;
+    return sums;
+}
+
+// partialSums is only compared where the band fills it in.
 void expectSameSums(const WindowSums& actual, const WindowSums& expected, const std::string& what) {
     EXPECT_EQ(actual.count, expected.count) << what;
     EXPECT_EQ(actual.sum, expected.sum) << what;
     EXPECT_EQ(actual.mean, expected.mean) << what;
     EXPECT_EQ(actual.squares, expected.squares) << what;
+    if (expected.count <= largestBoundedCount) {
+        EXPECT_EQ(actual.partialSums, expected.partialSums) << what;
+    }
 }
 
 std::string describeWindow(int top, int bottom, int x0, int x1) {
@@ -504,7 +558,9 @@ TEST(BinarizeLocalBandSums, DoNotOverflowOnAOneRowImageAboveTheThirtyTwoBitLimit
     const WindowSums whole = band.window(0, cols);
     EXPECT_GT(whole.sum, int64_t{INT_MAX});
     expectSameSums(whole, sumWindow(image, 0, 1, 0, cols), "the whole row");
-    expectSameSums(band.window(cols - 4000000, cols), sumWindow(image, 0, 1, cols - 4000000, cols), "the last part");
+    const int bounded = static_cast<int>(largestBoundedCount);
+    expectSameSums(band.window(cols - bounded, cols), sumWindow(image, 0, 1, cols - bounded, cols),
+                   "the largest bounded window");
 }
 
 TEST(BinarizeLocalBandSums, DoNotOverflowOnATwoDimensionalImageAboveTheThirtyTwoBitLimit) {
@@ -528,6 +584,107 @@ TEST(BinarizeLocalBandSums, DoNotOverflowOnATwoDimensionalImageAboveTheThirtyTwo
             expectSameSums(moving.window(x0, x1), sumWindow(image, edges[0], edges[1], x0, x1),
                            describeWindow(edges[0], edges[1], x0, x1));
         }
+    }
+}
+
+// How far the single-precision sum of terms lies from their exact sum.
+double summationError(const std::vector<int>& terms, const WindowSums& sums) {
+    return std::fabs(static_cast<double>(orderedSum(terms)) - static_cast<double>(sums.squares));
+}
+
+TEST(BinarizeLocalErrorBound, CoversTheOrderedSumOfWindowsOfMixedLines) {
+    cv::RNG rng(31);
+    int bounded = 0;
+    for (const cv::Size size : {cv::Size(300, 40), cv::Size(600, 80), cv::Size(1000, 60), cv::Size(80, 600),
+                                cv::Size(2000, 400)}) {
+        const cv::Mat line = mixedGreyLine(rng, size.height, size.width);
+        const int r = windowRadius(line.cols, line.rows);
+        for (int trial = 0; trial < 80; ++trial) {
+            // Half the windows as binarizeLocal takes them, around a pixel; half anywhere.
+            int y0 = rng.uniform(0, line.rows);
+            int y1 = rng.uniform(y0 + 1, line.rows + 1);
+            int x0 = rng.uniform(0, line.cols);
+            int x1 = rng.uniform(x0 + 1, line.cols + 1);
+            if (trial % 2 == 0) {
+                y1 = std::min(y0 + r + 1, line.rows);
+                y0 = std::max(y0 - r, 0);
+                x1 = std::min(x0 + r + 1, line.cols);
+                x0 = std::max(x0 - r, 0);
+            }
+            const WindowSums sums = sumWindow(line, y0, y1, x0, x1);
+            const double bound = deviationSumErrorBound(sums);
+            EXPECT_LE(summationError(windowTerms(line, y0, y1, x0, x1, sums.mean), sums), bound)
+                << describe(line) << ", " << describeWindow(y0, y1, x0, x1);
+            bounded += bound > 0.0;
+        }
+    }
+    EXPECT_GT(bounded, 200) << "too few windows went past the exact range";
+}
+
+// Term sequences that drive the rounding one way at every addition: the error comes close to the bound, so a
+// bound that is too small fails here even where random windows pass.
+TEST(BinarizeLocalErrorBound, CoversSequencesThatRoundOneWayEveryTime) {
+    struct Run {
+        int term;
+        int repeats;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"2^24 from squares of 128, then ones, each lost to a tie", {{16384, 1024}, {1, 1000000}}},
+        {"2^24 from the largest squares, then ones", {{65025, 258}, {729, 1}, {36, 1}, {1, 1}, {1, 1000000}}},
+        {"2^26, then fours, each lost to a tie", {{16384, 4096}, {4, 1000000}}},
+        {"2^24, then threes, each rounded up", {{16384, 1024}, {3, 1000000}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> terms;
+        for (const Run& run : c.runs) terms.insert(terms.end(), run.repeats, run.term);
+        const WindowSums sums = sumsOfTerms(terms);
+        const double bound = deviationSumErrorBound(sums);
+        EXPECT_LE(summationError(terms, sums), bound) << c.what;
+        EXPECT_GT(summationError(terms, sums), 0.8 * bound) << c.what << ": the sequence no longer nears the bound";
+    }
+}
+
+// The recursive bound gamma(n - 1) x S charges every addition with the whole sum; the running totals of even
+// terms grow steadily, so they charge half as much.
+TEST(BinarizeLocalErrorBound, HalvesTheRecursiveBoundOnEvenTerms) {
+    for (const int count : {2000, 30000, 400000}) {
+        const std::vector<int> terms(count, 65025);
+        const WindowSums sums = sumsOfTerms(terms);
+        const double steps = (count - 1) / static_cast<double>(int64_t{1} << 24);
+        const double recursive = steps / (1.0 - steps) * static_cast<double>(sums.squares);
+        EXPECT_LT(deviationSumErrorBound(sums), 0.51 * recursive) << count << " terms";
+        EXPECT_LE(summationError(terms, sums), deviationSumErrorBound(sums)) << count << " terms";
+    }
+}
+
+TEST(BinarizeLocalErrorBound, IsZeroWhileEveryPartialSumIsExactAndInfiniteBeyondTheBoundedCount) {
+    struct Case {
+        int64_t count;
+        int64_t squares;
+        bool zero;
+        bool finite;
+    };
+    const int64_t exact = int64_t{1} << 24;
+    const Case cases[] = {
+        {2, 0, true, true},
+        {1000, exact, true, true},
+        {1000, exact + 1, false, true},
+        {largestBoundedCount, exact + 1, false, true},
+        {largestBoundedCount + 1, exact + 1, false, false},
+        {largestBoundedCount + 1, exact, true, true},
+    };
+    for (const Case& c : cases) {
+        WindowSums window;
+        window.count = c.count;
+        window.squares = c.squares;
+        window.partialSums = c.count * c.squares;  // the most that count running totals can add up to
+        const double bound = deviationSumErrorBound(window);
+        EXPECT_EQ(bound == 0.0, c.zero) << c.count << " terms summing to " << c.squares;
+        EXPECT_EQ(std::isfinite(bound), c.finite) << c.count << " terms summing to " << c.squares;
     }
 }
 
