@@ -15,13 +15,14 @@ namespace readout::testing {
 namespace {
 
 // The algorithm, step by step, as plainly as it reads. This is the reference that any faster
-// binarizeLocal is checked against, byte for byte; keep it slow and obvious.
-cv::Mat oracleBinarize(const cv::Mat& gray) {
+// binarizeLocal is checked against, byte for byte; keep it slow and obvious. Only the listed pixels are worked
+// out, in that order, for lines too long to take whole.
+std::vector<uchar> oraclePixels(const cv::Mat& gray, const std::vector<cv::Point>& pixels) {
     const int W = gray.cols;
     const int H = gray.rows;
     // Step 1: r = trunc(0.3 x max(W, H)), the product in double precision.
     const int r = static_cast<int>(0.3 * static_cast<double>(std::max(W, H)));
-    cv::Mat out(H, W, CV_8UC1, cv::Scalar(255));
+    std::vector<uchar> out(pixels.size(), 255);
     // Step 6: a window of one pixel (r = 0) forms no deviation; the pixel becomes 255.
     if (r == 0) return out;
 
@@ -29,38 +30,48 @@ cv::Mat oracleBinarize(const cv::Mat& gray) {
     cv::Mat S;
     cv::integral(gray, S, CV_32S);
 
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            // Step 3: the integer mean of the clipped window.
-            const int y0 = std::max(y - r, 0);
-            const int y1 = std::min(y + r + 1, H);
-            const int x0 = std::max(x - r, 0);
-            const int x1 = std::min(x + r + 1, W);
-            const int n = (y1 - y0) * (x1 - x0);
-            const int windowSum = S.at<int>(y0, x0) - S.at<int>(y0, x1) - S.at<int>(y1, x0) + S.at<int>(y1, x1);
-            const int m = windowSum / n;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const int y = pixels[i].y;
+        const int x = pixels[i].x;
+        // Step 3: the integer mean of the clipped window.
+        const int y0 = std::max(y - r, 0);
+        const int y1 = std::min(y + r + 1, H);
+        const int x0 = std::max(x - r, 0);
+        const int x1 = std::min(x + r + 1, W);
+        const int n = (y1 - y0) * (x1 - x0);
+        const int windowSum = S.at<int>(y0, x0) - S.at<int>(y0, x1) - S.at<int>(y1, x0) + S.at<int>(y1, x1);
+        const int m = windowSum / n;
 
-            // Step 4: rows y - r to y + r, columns x - r to x + r, skipping positions outside the image; a
-            // single-precision accumulator of (float)(d * d).
-            float acc = 0.0f;
-            int visited = 0;
-            for (int yy = y - r; yy <= y + r; ++yy) {
-                if (yy < 0 || yy >= H) continue;  // a whole row of positions outside the image
-                for (int xx = x - r; xx <= x + r; ++xx) {
-                    if (xx < 0 || xx >= W) continue;
-                    const int d = static_cast<int>(gray.at<uchar>(yy, xx)) - m;
-                    acc += static_cast<float>(d * d);
-                    ++visited;
-                }
+        // Step 4: rows y - r to y + r, columns x - r to x + r, skipping positions outside the image; a
+        // single-precision accumulator of (float)(d * d).
+        float acc = 0.0f;
+        int visited = 0;
+        for (int yy = y - r; yy <= y + r; ++yy) {
+            if (yy < 0 || yy >= H) continue;  // a whole row of positions outside the image
+            for (int xx = x - r; xx <= x + r; ++xx) {
+                if (xx < 0 || xx >= W) continue;
+                const int d = static_cast<int>(gray.at<uchar>(yy, xx)) - m;
+                acc += static_cast<float>(d * d);
+                ++visited;
             }
-            if (visited != n) ADD_FAILURE() << "oracle visited " << visited << " pixels, expected " << n;
-            const float s = static_cast<float>(std::sqrt(static_cast<double>(acc / static_cast<float>(n - 1))));
-
-            // Step 5: T = trunc(s x 0.2 + m) in double precision; p >= T gives 255.
-            const int T = static_cast<int>(static_cast<double>(s) * 0.2 + static_cast<double>(m));
-            out.at<uchar>(y, x) = gray.at<uchar>(y, x) >= T ? 255 : 0;
         }
+        if (visited != n) ADD_FAILURE() << "oracle visited " << visited << " pixels, expected " << n;
+        const float s = static_cast<float>(std::sqrt(static_cast<double>(acc / static_cast<float>(n - 1))));
+
+        // Step 5: T = trunc(s x 0.2 + m) in double precision; p >= T gives 255.
+        const int T = static_cast<int>(static_cast<double>(s) * 0.2 + static_cast<double>(m));
+        out[i] = gray.at<uchar>(y, x) >= T ? 255 : 0;
     }
+    return out;
+}
+
+cv::Mat oracleBinarize(const cv::Mat& gray) {
+    std::vector<cv::Point> pixels;
+    for (int y = 0; y < gray.rows; ++y)
+        for (int x = 0; x < gray.cols; ++x) pixels.emplace_back(x, y);
+    const std::vector<uchar> verdicts = oraclePixels(gray, pixels);
+    cv::Mat out(gray.rows, gray.cols, CV_8UC1);
+    std::copy(verdicts.begin(), verdicts.end(), out.data);
     return out;
 }
 
@@ -461,6 +472,74 @@ cv::Mat mixedGreyLine(cv::RNG& rng, int rows, int cols) {
         }
     }
     return image;
+}
+
+// The pixels on which binarizeLocal differs from the oracle.
+int differencesFromTheOracle(const cv::Mat& gray, const std::vector<cv::Point>& pixels) {
+    const cv::Mat actual = binarizeLocal(gray);
+    const std::vector<uchar> expected = oraclePixels(gray, pixels);
+    int wrong = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) wrong += actual.at<uchar>(pixels[i]) != expected[i];
+    return wrong;
+}
+
+// The oracle costs a whole window per pixel, so the longer lines are checked on every sixth row from a random
+// start, and on their first and last rows, where the band's edges are.
+TEST(BinarizeLocal, MatchesTheOracleOnLinesOfMixedGreys) {
+    struct Case {
+        cv::Size size;
+        int rowStep;
+    };
+    const Case cases[] = {{{300, 40}, 1}, {{300, 40}, 1}, {{300, 40}, 1}, {{300, 40}, 1},
+                          {{600, 80}, 6}, {{1000, 60}, 6}, {{80, 600}, 6}};
+    cv::RNG rng(41);
+    for (const Case& c : cases) {
+        const cv::Mat line = mixedGreyLine(rng, c.size.height, c.size.width);
+        std::vector<int> rows = {0};
+        for (int y = rng.uniform(1, c.rowStep + 1); y < line.rows - 1; y += c.rowStep) rows.push_back(y);
+        rows.push_back(line.rows - 1);
+        std::vector<cv::Point> pixels;
+        for (const int y : rows)
+            for (int x = 0; x < line.cols; ++x) pixels.emplace_back(x, y);
+        EXPECT_EQ(differencesFromTheOracle(line, pixels), 0) << describe(line);
+    }
+}
+
+// Windows of a few hundred thousand pixels leave a wide range between the thresholds that the ends of the error
+// bound give, so many pixels are decided by the bound alone or wait for the ordered sum. Such a pixel lies within
+// about one grey level of the threshold of the exact sum; the oracle checks a sample of those and a few others.
+TEST(BinarizeLocal, MatchesTheOracleNearTheThresholdsOfLongLines) {
+    cv::RNG rng(43);
+    for (const cv::Size size : {cv::Size(2000, 400), cv::Size(2400, 600), cv::Size(1500, 600)}) {
+        const cv::Mat line = mixedGreyLine(rng, size.height, size.width);
+        cv::Mat values;
+        cv::Mat squares;
+        cv::integral(line, values, squares, CV_64F, CV_64F);  // exact: every sum is far below 2^53
+        const int r = windowRadius(line.cols, line.rows);
+        std::vector<cv::Point> near;
+        for (int y = 0; y < line.rows; ++y) {
+            const int y0 = std::max(y - r, 0), y1 = std::min(y + r + 1, line.rows);
+            for (int x = 0; x < line.cols; ++x) {
+                const int x0 = std::max(x - r, 0), x1 = std::min(x + r + 1, line.cols);
+                const auto window = [&](const cv::Mat& table) {
+                    return static_cast<int64_t>(table.at<double>(y1, x1) - table.at<double>(y0, x1) -
+                                                table.at<double>(y1, x0) + table.at<double>(y0, x0));
+                };
+                const int64_t n = static_cast<int64_t>(y1 - y0) * (x1 - x0);
+                const int64_t sum = window(values);
+                const int64_t m = sum / n;
+                const int64_t deviations = window(squares) - 2 * m * sum + n * m * m;
+                const double s = std::sqrt(static_cast<double>(deviations) / static_cast<double>(n - 1));
+                const int T = static_cast<int>(0.2 * s + static_cast<double>(m));
+                if (std::abs(line.at<uchar>(y, x) - T) <= 1) near.emplace_back(x, y);
+            }
+        }
+        ASSERT_GT(near.size(), 1000u) << describe(line) << ": too few pixels near their thresholds";
+        std::vector<cv::Point> pixels;
+        for (int i = 0; i < 150; ++i) pixels.push_back(near[rng.uniform(0, static_cast<int>(near.size()))]);
+        for (int i = 0; i < 20; ++i) pixels.emplace_back(rng.uniform(0, line.cols), rng.uniform(0, line.rows));
+        EXPECT_EQ(differencesFromTheOracle(line, pixels), 0) << describe(line);
+    }
 }
 
 // A window's squared deviations from its integer mean, in window order.
