@@ -12,22 +12,52 @@ namespace readout {
 // the integer mean; the deviation is summed in single precision, row by row and column by column.
 cv::Mat binarizeLocal(const cv::Mat& gray);
 
-// Summed-area tables of the pixels and of their squares, (rows + 1) x (cols + 1) entries row by row: entry
-// (y, x) sums rows 0 to y - 1 and columns 0 to x - 1. 64 bits wide, so that images of any size sum exactly.
-struct SummedAreas {
-    int stride;  // cols + 1
-    std::vector<int64_t> values;
-    std::vector<int64_t> squares;
-
-    int64_t window(const std::vector<int64_t>& table, int y0, int y1, int x0, int x1) const {
-        return table[static_cast<size_t>(y0) * stride + x0] - table[static_cast<size_t>(y0) * stride + x1] -
-               table[static_cast<size_t>(y1) * stride + x0] + table[static_cast<size_t>(y1) * stride + x1];
-    }
-};
-
-SummedAreas summedAreas(const cv::Mat& gray);
-
 // The window half-size of an image of the given size.
 int windowRadius(int cols, int rows);
+
+// The largest window for which the error of its single-precision deviation sum is bounded: up to it,
+// gamma(count - 1) = (count - 1) u / (1 - (count - 1) u) with u = 2^-24 stays below one half.
+constexpr int64_t largestBoundedCount = (int64_t{1} << 24) / 3 + 1;
+
+// Exact sums of one window. The deviations are d = p - mean and their squares t are taken in window order, rows
+// top to bottom and each row left to right; partialSums adds up the running totals t_1, t_1 + t_2, ..., of which
+// the last is squares. partialSums is only filled in up to largestBoundedCount pixels.
+struct WindowSums {
+    int64_t count = 0;
+    int64_t sum = 0;
+    int mean = 0;  // floor of sum / count
+    int64_t squares = 0;
+    int64_t partialSums = 0;
+};
+
+// A bound on the distance between the single-precision sum of a window's squared deviations in window order and
+// their exact sum; 0 when the two must agree, infinity when no bound is known.
+double deviationSumErrorBound(const WindowSums& window);
+
+// The sums of a band of rows top to bottom - 1, column by column, with running totals across the columns, so
+// that every window of those rows gets its WindowSums at once. A band only moves down: the rows that it enters
+// are added to the columns and those that it leaves taken off, so the memory is a few numbers per column.
+class BandSums {
+public:
+    explicit BandSums(const cv::Mat& gray);
+
+    // Neither edge may move up.
+    void moveTo(int top, int bottom);
+    // Columns x0 to x1 - 1 of the band's rows.
+    WindowSums window(int x0, int x1) const;
+
+private:
+    template <bool entering>
+    void updateColumns(int y);
+
+    cv::Mat gray_;
+    int top_ = 0;
+    int bottom_ = 0;
+    // Per column, over the band's rows: the pixels p, their squares, and both weighted by the row y.
+    std::vector<uint64_t> columnValues_, columnSquares_, columnRowValues_, columnRowSquares_;
+    // Running totals across the columns, cols + 1 entries: the above with the row counted from the band's top,
+    // and the pixels and their squares weighted by the column x.
+    std::vector<uint64_t> values_, squares_, rowValues_, rowSquares_, columnWeightedValues_, columnWeightedSquares_;
+};
 
 }  // namespace readout

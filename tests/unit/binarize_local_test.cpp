@@ -15,13 +15,14 @@ namespace readout::testing {
 namespace {
 
 // The algorithm, step by step, as plainly as it reads. This is the reference that any faster
-// binarizeLocal is checked against, byte for byte; keep it slow and obvious.
-cv::Mat oracleBinarize(const cv::Mat& gray) {
+// binarizeLocal is checked against, byte for byte; keep it slow and obvious. Only the listed pixels are worked
+// out, in that order, for lines too long to take whole.
+std::vector<uchar> oraclePixels(const cv::Mat& gray, const std::vector<cv::Point>& pixels) {
     const int W = gray.cols;
     const int H = gray.rows;
     // Step 1: r = trunc(0.3 x max(W, H)), the product in double precision.
     const int r = static_cast<int>(0.3 * static_cast<double>(std::max(W, H)));
-    cv::Mat out(H, W, CV_8UC1, cv::Scalar(255));
+    std::vector<uchar> out(pixels.size(), 255);
     // Step 6: a window of one pixel (r = 0) forms no deviation; the pixel becomes 255.
     if (r == 0) return out;
 
@@ -29,38 +30,48 @@ cv::Mat oracleBinarize(const cv::Mat& gray) {
     cv::Mat S;
     cv::integral(gray, S, CV_32S);
 
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            // Step 3: the integer mean of the clipped window.
-            const int y0 = std::max(y - r, 0);
-            const int y1 = std::min(y + r + 1, H);
-            const int x0 = std::max(x - r, 0);
-            const int x1 = std::min(x + r + 1, W);
-            const int n = (y1 - y0) * (x1 - x0);
-            const int windowSum = S.at<int>(y0, x0) - S.at<int>(y0, x1) - S.at<int>(y1, x0) + S.at<int>(y1, x1);
-            const int m = windowSum / n;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const int y = pixels[i].y;
+        const int x = pixels[i].x;
+        // Step 3: the integer mean of the clipped window.
+        const int y0 = std::max(y - r, 0);
+        const int y1 = std::min(y + r + 1, H);
+        const int x0 = std::max(x - r, 0);
+        const int x1 = std::min(x + r + 1, W);
+        const int n = (y1 - y0) * (x1 - x0);
+        const int windowSum = S.at<int>(y0, x0) - S.at<int>(y0, x1) - S.at<int>(y1, x0) + S.at<int>(y1, x1);
+        const int m = windowSum / n;
 
-            // Step 4: rows y - r to y + r, columns x - r to x + r, skipping positions outside the image; a
-            // single-precision accumulator of (float)(d * d).
-            float acc = 0.0f;
-            int visited = 0;
-            for (int yy = y - r; yy <= y + r; ++yy) {
-                if (yy < 0 || yy >= H) continue;  // a whole row of positions outside the image
-                for (int xx = x - r; xx <= x + r; ++xx) {
-                    if (xx < 0 || xx >= W) continue;
-                    const int d = static_cast<int>(gray.at<uchar>(yy, xx)) - m;
-                    acc += static_cast<float>(d * d);
-                    ++visited;
-                }
+        // Step 4: rows y - r to y + r, columns x - r to x + r, skipping positions outside the image; a
+        // single-precision accumulator of (float)(d * d).
+        float acc = 0.0f;
+        int visited = 0;
+        for (int yy = y - r; yy <= y + r; ++yy) {
+            if (yy < 0 || yy >= H) continue;  // a whole row of positions outside the image
+            for (int xx = x - r; xx <= x + r; ++xx) {
+                if (xx < 0 || xx >= W) continue;
+                const int d = static_cast<int>(gray.at<uchar>(yy, xx)) - m;
+                acc += static_cast<float>(d * d);
+                ++visited;
             }
-            if (visited != n) ADD_FAILURE() << "oracle visited " << visited << " pixels, expected " << n;
-            const float s = static_cast<float>(std::sqrt(static_cast<double>(acc / static_cast<float>(n - 1))));
-
-            // Step 5: T = trunc(s x 0.2 + m) in double precision; p >= T gives 255.
-            const int T = static_cast<int>(static_cast<double>(s) * 0.2 + static_cast<double>(m));
-            out.at<uchar>(y, x) = gray.at<uchar>(y, x) >= T ? 255 : 0;
         }
+        if (visited != n) ADD_FAILURE() << "oracle visited " << visited << " pixels, expected " << n;
+        const float s = static_cast<float>(std::sqrt(static_cast<double>(acc / static_cast<float>(n - 1))));
+
+        // Step 5: T = trunc(s x 0.2 + m) in double precision; p >= T gives 255.
+        const int T = static_cast<int>(static_cast<double>(s) * 0.2 + static_cast<double>(m));
+        out[i] = gray.at<uchar>(y, x) >= T ? 255 : 0;
     }
+    return out;
+}
+
+cv::Mat oracleBinarize(const cv::Mat& gray) {
+    std::vector<cv::Point> pixels;
+    for (int y = 0; y < gray.rows; ++y)
+        for (int x = 0; x < gray.cols; ++x) pixels.emplace_back(x, y);
+    const std::vector<uchar> verdicts = oraclePixels(gray, pixels);
+    cv::Mat out(gray.rows, gray.cols, CV_8UC1);
+    std::copy(verdicts.begin(), verdicts.end(), out.data);
     return out;
 }
 
@@ -439,64 +450,321 @@ TEST(BinarizeLocal, OutputIsBinaryAndOwnsItsPixels) {
     EXPECT_EQ(countDifferences(out, binarizeLocal(copy)), 0) << "the output changed with its input";
 }
 
-// The summed-area table that the means come from. In-range images give exactly OpenCV's 32-bit table.
-TEST(BinarizeLocalSummedArea, EqualsTheThirtyTwoBitTableInRange) {
-    cv::RNG rng(13);
-    for (int trial = 0; trial < 30; ++trial) {
-        cv::Mat parent(rng.uniform(1, 40), rng.uniform(1, 90), CV_8UC1);
-        rng.fill(parent, cv::RNG::UNIFORM, 0, 256);
-        const cv::Rect rect(0, 0, rng.uniform(1, parent.cols + 1), rng.uniform(1, parent.rows + 1));
-        const cv::Mat image = parent(rect);
-        cv::Mat expected;
-        cv::Mat expectedSquares;
-        cv::integral(image, expected, expectedSquares, CV_32S, CV_64F);
-        const SummedAreas areas = summedAreas(image);
-        ASSERT_EQ(areas.values.size(), static_cast<size_t>(expected.rows) * expected.cols);
-        ASSERT_EQ(areas.squares.size(), areas.values.size());
-        int wrong = 0;
-        for (int y = 0; y < expected.rows; ++y) {
-            for (int x = 0; x < expected.cols; ++x) {
-                wrong += areas.values[y * expected.cols + x] != expected.at<int>(y, x);
-                wrong += areas.squares[y * expected.cols + x] != static_cast<int64_t>(expectedSquares.at<double>(y, x));
+// A line of dark, bright and mid-grey pixels, the bright share growing along the longer side: its windows hold
+// large sums of squares, and the mid-grey pixels fall near their thresholds.
+cv::Mat mixedGreyLine(cv::RNG& rng, int rows, int cols) {
+    const int length = std::max(rows, cols);
+    const double greyShare = rng.uniform(0.05, 0.4);
+    const int offset = rng.uniform(-length / 4, length / 4 + 1);
+    cv::Mat image(rows, cols, CV_8UC1);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            const int along = (cols >= rows ? x : y) + offset;
+            int value = 0;
+            if (rng.uniform(0.0, 1.0) < greyShare) {
+                value = rng.uniform(90, 200);
+            } else if (rng.uniform(0, length) < (along + length / 8) * 3 / 4) {
+                value = rng.uniform(200, 256);
+            } else {
+                value = rng.uniform(0, 50);
             }
+            image.at<uchar>(y, x) = static_cast<uchar>(value);
         }
-        EXPECT_EQ(wrong, 0) << "trial " << trial;
+    }
+    return image;
+}
+
+// The pixels on which binarizeLocal differs from the oracle.
+int differencesFromTheOracle(const cv::Mat& gray, const std::vector<cv::Point>& pixels) {
+    const cv::Mat actual = binarizeLocal(gray);
+    const std::vector<uchar> expected = oraclePixels(gray, pixels);
+    int wrong = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) wrong += actual.at<uchar>(pixels[i]) != expected[i];
+    return wrong;
+}
+
+// The oracle costs a whole window per pixel, so the longer lines are checked on every sixth row from a random
+// start, and on their first and last rows, where the band's edges are.
+TEST(BinarizeLocal, MatchesTheOracleOnLinesOfMixedGreys) {
+    struct Case {
+        cv::Size size;
+        int rowStep;
+    };
+    const Case cases[] = {{{300, 40}, 1}, {{300, 40}, 1}, {{300, 40}, 1}, {{300, 40}, 1},
+                          {{600, 80}, 6}, {{1000, 60}, 6}, {{80, 600}, 6}};
+    cv::RNG rng(41);
+    for (const Case& c : cases) {
+        const cv::Mat line = mixedGreyLine(rng, c.size.height, c.size.width);
+        std::vector<int> rows = {0};
+        for (int y = rng.uniform(1, c.rowStep + 1); y < line.rows - 1; y += c.rowStep) rows.push_back(y);
+        rows.push_back(line.rows - 1);
+        std::vector<cv::Point> pixels;
+        for (const int y : rows)
+            for (int x = 0; x < line.cols; ++x) pixels.emplace_back(x, y);
+        EXPECT_EQ(differencesFromTheOracle(line, pixels), 0) << describe(line);
     }
 }
 
-// Above 8,421,504 pixels a 32-bit table overflows (255 x W x H > 2^31 - 1). binarizeLocal itself cannot be run on
-// such an image in a unit test: its window half-size is 0.3 of the longer side, so whatever the shape the direct
-// deviation sums cost about (W x H)^2 / 2, some 10^13 additions. The table is where the widening lives, and it is
-// linear in the pixels, so that is what these tests check.
-TEST(BinarizeLocalSummedArea, DoesNotOverflowOnAOneRowImageAboveTheThirtyTwoBitLimit) {
-    constexpr int cols = 8421505;  // 255 x cols = 2^31 - 1 + 128
-    const cv::Mat image(1, cols, CV_8UC1, cv::Scalar(255));
-    const std::vector<int64_t> table = summedAreas(image).values;
-    ASSERT_EQ(table.size(), static_cast<size_t>(2) * (cols + 1));
-    EXPECT_EQ(table.back(), int64_t{255} * cols);
-    EXPECT_GT(table.back(), int64_t{INT_MAX});
-    EXPECT_EQ(table[cols + 1 + 4000000], int64_t{255} * 4000000);
-    EXPECT_EQ(table[cols], 0) << "row 0 holds zeros";
+// Windows of a few hundred thousand pixels leave a wide range between the thresholds that the ends of the error
+// bound give, so many pixels are decided by the bound alone or wait for the ordered sum. Such a pixel lies within
+// about one grey level of the threshold of the exact sum; the oracle checks a sample of those and a few others.
+TEST(BinarizeLocal, MatchesTheOracleNearTheThresholdsOfLongLines) {
+    cv::RNG rng(43);
+    for (const cv::Size size : {cv::Size(2000, 400), cv::Size(2400, 600), cv::Size(1500, 600)}) {
+        const cv::Mat line = mixedGreyLine(rng, size.height, size.width);
+        cv::Mat values;
+        cv::Mat squares;
+        cv::integral(line, values, squares, CV_64F, CV_64F);  // exact: every sum is far below 2^53
+        const int r = windowRadius(line.cols, line.rows);
+        std::vector<cv::Point> near;
+        for (int y = 0; y < line.rows; ++y) {
+            const int y0 = std::max(y - r, 0), y1 = std::min(y + r + 1, line.rows);
+            for (int x = 0; x < line.cols; ++x) {
+                const int x0 = std::max(x - r, 0), x1 = std::min(x + r + 1, line.cols);
+                const auto window = [&](const cv::Mat& table) {
+                    return static_cast<int64_t>(table.at<double>(y1, x1) - table.at<double>(y0, x1) -
+                                                table.at<double>(y1, x0) + table.at<double>(y0, x0));
+                };
+                const int64_t n = static_cast<int64_t>(y1 - y0) * (x1 - x0);
+                const int64_t sum = window(values);
+                const int64_t m = sum / n;
+                const int64_t deviations = window(squares) - 2 * m * sum + n * m * m;
+                const double s = std::sqrt(static_cast<double>(deviations) / static_cast<double>(n - 1));
+                const int T = static_cast<int>(0.2 * s + static_cast<double>(m));
+                if (std::abs(line.at<uchar>(y, x) - T) <= 1) near.emplace_back(x, y);
+            }
+        }
+        ASSERT_GT(near.size(), 1000u) << describe(line) << ": too few pixels near their thresholds";
+        std::vector<cv::Point> pixels;
+        for (int i = 0; i < 150; ++i) pixels.push_back(near[rng.uniform(0, static_cast<int>(near.size()))]);
+        for (int i = 0; i < 20; ++i) pixels.emplace_back(rng.uniform(0, line.cols), rng.uniform(0, line.rows));
+        EXPECT_EQ(differencesFromTheOracle(line, pixels), 0) << describe(line);
+    }
 }
 
-TEST(BinarizeLocalSummedArea, DoesNotOverflowOnATwoDimensionalImageAboveTheThirtyTwoBitLimit) {
+// A window's squared deviations from its integer mean, in window order.
+std::vector<int> windowTerms(const cv::Mat& gray, int y0, int y1, int x0, int x1, int mean) {
+    std::vector<int> terms;
+    terms.reserve(static_cast<size_t>(y1 - y0) * (x1 - x0));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const int d = gray.at<uchar>(y, x) - mean;
+            terms.push_back(d * d);
+        }
+    }
+    return terms;
+}
+
+// The count, sum and running totals of terms, the slow way.
+WindowSums sumsOfTerms(const std::vector<int>& terms) {
+    WindowSums sums;
+    sums.count = static_cast<int64_t>(terms.size());
+    for (const int term : terms) {
+        sums.squares += term;
+        sums.partialSums += sums.squares;
+    }
+    return sums;
+}
+
+// The single-precision sum that binarizeLocal must reproduce.
+float orderedSum(const std::vector<int>& terms) {
+    float sum = 0.0f;
+    for (const int term : terms) sum += static_cast<float>(term);
+    return sum;
+}
+
+WindowSums sumWindow(const cv::Mat& gray, int y0, int y1, int x0, int x1) {
+    int64_t sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += gray.at<uchar>(y, x);
+    const int mean = static_cast<int>(sum / (static_cast<int64_t>(y1 - y0) * (x1 - x0)));
+    WindowSums sums = sumsOfTerms(windowTerms(gray, y0, y1, x0, x1, mean));
+    sums.sum = sum;
+    sums.mean = mean;
+    return sums;
+}
+
+// partialSums is only compared where the band fills it in.
+void expectSameSums(const WindowSums& actual, const WindowSums& expected, const std::string& what) {
+    EXPECT_EQ(actual.count, expected.count) << what;
+    EXPECT_EQ(actual.sum, expected.sum) << what;
+    EXPECT_EQ(actual.mean, expected.mean) << what;
+    EXPECT_EQ(actual.squares, expected.squares) << what;
+    if (expected.count <= largestBoundedCount) {
+        EXPECT_EQ(actual.partialSums, expected.partialSums) << what;
+    }
+}
+
+std::string describeWindow(int top, int bottom, int x0, int x1) {
+    return "rows " + std::to_string(top) + " to " + std::to_string(bottom) + ", columns " + std::to_string(x0) +
+           " to " + std::to_string(x1);
+}
+
+TEST(BinarizeLocalBandSums, EqualTheSumsOfEachWindowAsTheBandMovesDown) {
+    cv::RNG rng(13);
+    for (int trial = 0; trial < 30; ++trial) {
+        const cv::Mat parent = randomContent(rng, rng.uniform(1, 40), rng.uniform(1, 90), trial % contentKinds);
+        const cv::Mat image = parent(cv::Rect(0, 0, rng.uniform(1, parent.cols + 1), rng.uniform(1, parent.rows + 1)));
+        BandSums band(image);
+        int top = 0;
+        int bottom = rng.uniform(1, image.rows + 1);
+        // Each edge stays, steps or jumps, the top sometimes past the last bottom.
+        const int longestStep = std::max(2, image.rows / 3);
+        for (int move = 0; move < 12; ++move) {
+            band.moveTo(top, bottom);
+            for (int window = 0; window < 6; ++window) {
+                const int x0 = window == 0 ? 0 : rng.uniform(0, image.cols);
+                const int x1 = window == 0 ? image.cols : rng.uniform(x0 + 1, image.cols + 1);
+                expectSameSums(band.window(x0, x1), sumWindow(image, top, bottom, x0, x1),
+                               "trial " + std::to_string(trial) + ", " + describeWindow(top, bottom, x0, x1));
+            }
+            bottom = std::min(image.rows, bottom + rng.uniform(0, longestStep));
+            top = std::min(bottom - 1, top + rng.uniform(0, longestStep));
+        }
+    }
+}
+
+// Above 8,421,504 pixels a 32-bit sum overflows (255 x W x H > 2^31 - 1). binarizeLocal itself cannot be run on
+// such an image in a unit test: its window half-size is 0.3 of the longer side, so whatever the shape the direct
+// deviation sums cost about (W x H)^2 / 2, some 10^13 additions. The band's sums are where the widening lives, and
+// they are linear in the pixels, so that is what these tests check.
+TEST(BinarizeLocalBandSums, DoNotOverflowOnAOneRowImageAboveTheThirtyTwoBitLimit) {
+    constexpr int cols = 8500000;  // 255 x 8,421,505 = 2^31 - 1 + 128; the zeros take off far less than the rest adds
+    cv::Mat image(1, cols, CV_8UC1, cv::Scalar(255));
+    for (int x = 0; x < cols; x += 100003) image.at<uchar>(0, x) = 0;
+    BandSums band(image);
+    band.moveTo(0, 1);
+    const WindowSums whole = band.window(0, cols);
+    EXPECT_GT(whole.sum, int64_t{INT_MAX});
+    expectSameSums(whole, sumWindow(image, 0, 1, 0, cols), "the whole row");
+    const int bounded = static_cast<int>(largestBoundedCount);
+    expectSameSums(band.window(cols - bounded, cols), sumWindow(image, 0, 1, cols - bounded, cols),
+                   "the largest bounded window");
+}
+
+TEST(BinarizeLocalBandSums, DoNotOverflowOnATwoDimensionalImageAboveTheThirtyTwoBitLimit) {
     const int rows = 2203;
     const int cols = 4111;  // 9,056,533 pixels
     cv::Mat image(rows, cols, CV_8UC1);
     cv::RNG rng(17);
     rng.fill(image, cv::RNG::UNIFORM, 240, 256);  // a total of about 2.25 x 10^9
-    cv::Mat exact;
-    cv::integral(image, exact, CV_64F);  // exact: every sum is far below 2^53
-    const std::vector<int64_t> table = summedAreas(image).values;
-    ASSERT_EQ(table.size(), static_cast<size_t>(rows + 1) * (cols + 1));
-    int64_t wrong = 0;
-    for (int y = 0; y <= rows; ++y) {
-        const double* expected = exact.ptr<double>(y);
-        const int64_t* actual = table.data() + static_cast<size_t>(y) * (cols + 1);
-        for (int x = 0; x <= cols; ++x) wrong += actual[x] != static_cast<int64_t>(expected[x]);
+    BandSums band(image);
+    band.moveTo(0, rows);
+    const WindowSums whole = band.window(0, cols);
+    EXPECT_GT(whole.sum, int64_t{INT_MAX});
+    expectSameSums(whole, sumWindow(image, 0, rows, 0, cols), "the whole image");
+    // Then bands down the image, each meeting the last or not.
+    BandSums moving(image);
+    const int bands[][2] = {{0, 700}, {300, 1500}, {1600, 2203}, {2202, 2203}};
+    for (const auto& edges : bands) {
+        moving.moveTo(edges[0], edges[1]);
+        for (const int x0 : {0, 17, 2000}) {
+            const int x1 = std::min(cols, x0 + 4000000 / (edges[1] - edges[0]));
+            expectSameSums(moving.window(x0, x1), sumWindow(image, edges[0], edges[1], x0, x1),
+                           describeWindow(edges[0], edges[1], x0, x1));
+        }
     }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(table.back(), int64_t{INT_MAX});
+}
+
+// How far the single-precision sum of terms lies from their exact sum.
+double summationError(const std::vector<int>& terms, const WindowSums& sums) {
+    return std::fabs(static_cast<double>(orderedSum(terms)) - static_cast<double>(sums.squares));
+}
+
+TEST(BinarizeLocalErrorBound, CoversTheOrderedSumOfWindowsOfMixedLines) {
+    cv::RNG rng(31);
+    int bounded = 0;
+    for (const cv::Size size : {cv::Size(300, 40), cv::Size(600, 80), cv::Size(1000, 60), cv::Size(80, 600),
+                                cv::Size(2000, 400)}) {
+        const cv::Mat line = mixedGreyLine(rng, size.height, size.width);
+        const int r = windowRadius(line.cols, line.rows);
+        for (int trial = 0; trial < 80; ++trial) {
+            // Half the windows as binarizeLocal takes them, around a pixel; half anywhere.
+            int y0 = rng.uniform(0, line.rows);
+            int y1 = rng.uniform(y0 + 1, line.rows + 1);
+            int x0 = rng.uniform(0, line.cols);
+            int x1 = rng.uniform(x0 + 1, line.cols + 1);
+            if (trial % 2 == 0) {
+                y1 = std::min(y0 + r + 1, line.rows);
+                y0 = std::max(y0 - r, 0);
+                x1 = std::min(x0 + r + 1, line.cols);
+                x0 = std::max(x0 - r, 0);
+            }
+            const WindowSums sums = sumWindow(line, y0, y1, x0, x1);
+            const double bound = deviationSumErrorBound(sums);
+            EXPECT_LE(summationError(windowTerms(line, y0, y1, x0, x1, sums.mean), sums), bound)
+                << describe(line) << ", " << describeWindow(y0, y1, x0, x1);
+            bounded += bound > 0.0;
+        }
+    }
+    EXPECT_GT(bounded, 200) << "too few windows went past the exact range";
+}
+
+// Term sequences that drive the rounding one way at every addition: the error comes close to the bound, so a
+// bound that is too small fails here even where random windows pass.
+TEST(BinarizeLocalErrorBound, CoversSequencesThatRoundOneWayEveryTime) {
+    struct Run {
+        int term;
+        int repeats;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"2^24 from squares of 128, then ones, each lost to a tie", {{16384, 1024}, {1, 1000000}}},
+        {"2^24 from the largest squares, then ones", {{65025, 258}, {729, 1}, {36, 1}, {1, 1}, {1, 1000000}}},
+        {"2^26, then fours, each lost to a tie", {{16384, 4096}, {4, 1000000}}},
+        {"2^24, then threes, each rounded up", {{16384, 1024}, {3, 1000000}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> terms;
+        for (const Run& run : c.runs) terms.insert(terms.end(), run.repeats, run.term);
+        const WindowSums sums = sumsOfTerms(terms);
+        const double bound = deviationSumErrorBound(sums);
+        EXPECT_LE(summationError(terms, sums), bound) << c.what;
+        EXPECT_GT(summationError(terms, sums), 0.8 * bound) << c.what << ": the sequence no longer nears the bound";
+    }
+}
+
+// The recursive bound gamma(n - 1) x S charges every addition with the whole sum; the running totals of even
+// terms grow steadily, so they charge half as much.
+TEST(BinarizeLocalErrorBound, HalvesTheRecursiveBoundOnEvenTerms) {
+    for (const int count : {2000, 30000, 400000}) {
+        const std::vector<int> terms(count, 65025);
+        const WindowSums sums = sumsOfTerms(terms);
+        const double steps = (count - 1) / static_cast<double>(int64_t{1} << 24);
+        const double recursive = steps / (1.0 - steps) * static_cast<double>(sums.squares);
+        EXPECT_LT(deviationSumErrorBound(sums), 0.51 * recursive) << count << " terms";
+        EXPECT_LE(summationError(terms, sums), deviationSumErrorBound(sums)) << count << " terms";
+    }
+}
+
+TEST(BinarizeLocalErrorBound, IsZeroWhileEveryPartialSumIsExactAndInfiniteBeyondTheBoundedCount) {
+    struct Case {
+        int64_t count;
+        int64_t squares;
+        bool zero;
+        bool finite;
+    };
+    const int64_t exact = int64_t{1} << 24;
+    const Case cases[] = {
+        {2, 0, true, true},
+        {1000, exact, true, true},
+        {1000, exact + 1, false, true},
+        {largestBoundedCount, exact + 1, false, true},
+        {largestBoundedCount + 1, exact + 1, false, false},
+        {largestBoundedCount + 1, exact, true, true},
+    };
+    for (const Case& c : cases) {
+        WindowSums window;
+        window.count = c.count;
+        window.squares = c.squares;
+        window.partialSums = c.count * c.squares;  // the most that count running totals can add up to
+        const double bound = deviationSumErrorBound(window);
+        EXPECT_EQ(bound == 0.0, c.zero) << c.count << " terms summing to " << c.squares;
+        EXPECT_EQ(std::isfinite(bound), c.finite) << c.count << " terms summing to " << c.squares;
+    }
 }
 
 }  // namespace
