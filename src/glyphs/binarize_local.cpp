@@ -32,23 +32,38 @@ int thresholdOf(float deviation, int mean) {
     return truncateToInt(static_cast<double>(deviation) * deviationWeight + mean);
 }
 
-// The sum itself: each pixel of the window in order, rows top to bottom, columns left to right.
-float orderedSquareSum(const cv::Mat& gray, int mean, int y0, int y1, int x0, int x1) {
-    float sum = 0.0f;
+}  // namespace
+
+// The same ordered sums for a few columns far apart: their chains of additions run side by side, each column's
+// terms in its own window order. A position outside the image adds +0.0, which leaves a sum that is not negative
+// as it is.
+__attribute__((target_clones("avx2", "default"))) void orderedSquareSumsAt(const cv::Mat& gray, const int* means,
+                                                                           int y0, int y1, int r,
+                                                                           const std::vector<int>& columns,
+                                                                           float* sums) {
+    const int cols = gray.cols;
+    const size_t count = columns.size();
+    std::vector<float> meanAsFloat(count);
+    std::vector<float> partial(count, 0.0f);
+    for (size_t i = 0; i < count; ++i) meanAsFloat[i] = static_cast<float>(means[columns[i]]);
     for (int y = y0; y < y1; ++y) {
         const uchar* row = gray.ptr<uchar>(y);
-        for (int x = x0; x < x1; ++x) {
-            const int d = row[x] - mean;
-            sum += static_cast<float>(d * d);
+        for (int dx = -r; dx <= r; ++dx) {
+            for (size_t i = 0; i < count; ++i) {
+                const int x = columns[i] + dx;
+                const bool inside = x >= 0 && x < cols;
+                const float d = static_cast<float>(row[inside ? x : 0]) - meanAsFloat[i];
+                partial[i] += inside ? d * d : 0.0f;
+            }
         }
     }
-    return sum;
+    for (size_t i = 0; i < count; ++i) sums[columns[i]] = partial[i];
 }
 
 // The same ordered sums for the pixels first..last-1 of one row at once: the loops run across neighbouring
 // pixels, so each pixel still adds its own terms in its window order; a term outside a pixel's clipped window is
 // not added. |p - m| <= 255, so each square is exact in single precision.
-__attribute__((target_clones("avx2", "default"))) void orderedSquareSums(const cv::Mat& gray, const int* means,
+__attribute__((target_clones("avx2", "default"))) void orderedSquareSumsAcross(const cv::Mat& gray, const int* means,
                                                                          int y0, int y1, int r, int first, int last,
                                                                          float* sums) {
     const int cols = gray.cols;
@@ -66,8 +81,6 @@ __attribute__((target_clones("avx2", "default"))) void orderedSquareSums(const c
         }
     }
 }
-
-}  // namespace
 
 int windowRadius(int cols, int rows) { return truncateToInt(windowShare * std::max(cols, rows)); }
 
@@ -218,28 +231,29 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
     std::vector<int> means(cols);
     std::vector<int> undecided;
     std::vector<float> sums(cols);
-    int bandTop = -1;
-    int bandBottom = -1;
-    for (int y = 0; y < rows; ++y) {
-        const int y0 = std::max(y - r, 0);
-        const int y1 = std::min(y + r + 1, rows);
-        if (y0 != bandTop || y1 != bandBottom) {
-            bandTop = y0;
-            bandBottom = y1;
-            band.moveTo(y0, y1);
-            for (int x = 0; x < cols; ++x) {
-                columns[x] = columnThreshold(band.window(std::max(x - r, 0), std::min(x + r + 1, cols)));
-                means[x] = columns[x].mean;
-            }
+    for (int top = 0; top < rows;) {
+        // The rows from top on whose windows span the same rows: they share every column's threshold.
+        const int y0 = std::max(top - r, 0);
+        const int y1 = std::min(top + r + 1, rows);
+        int end = top + 1;
+        while (end < rows && std::max(end - r, 0) == y0 && std::min(end + r + 1, rows) == y1) ++end;
+
+        band.moveTo(y0, y1);
+        for (int x = 0; x < cols; ++x) {
+            columns[x] = columnThreshold(band.window(std::max(x - r, 0), std::min(x + r + 1, cols)));
+            means[x] = columns[x].mean;
         }
 
-        const uchar* input = gray.ptr<uchar>(y);
+        // A column needs its ordered sum when a pixel of the band lies within its range of possible thresholds.
         undecided.clear();
         for (int x = 0; x < cols; ++x) {
             const ColumnThreshold& column = columns[x];
-            // Decided when the pixel lies on one side of the whole range of possible thresholds.
-            if (column.summable && (input[x] >= column.high || input[x] < column.low)) continue;
-            undecided.push_back(x);
+            bool decided = column.summable;
+            for (int y = top; y < end && decided; ++y) {
+                const uchar p = gray.ptr<uchar>(y)[x];
+                decided = p >= column.high || p < column.low;
+            }
+            if (!decided) undecided.push_back(x);
         }
 
         if (!undecided.empty()) {
@@ -247,20 +261,27 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
             const int last = undecided.back() + 1;
             // Summing a whole span at once pays off unless the undecided columns are few and far apart.
             const bool acrossSpan = static_cast<int64_t>(undecided.size()) * spanAdvantage >= last - first;
-            if (acrossSpan) orderedSquareSums(gray, means.data(), y0, y1, r, first, last, sums.data());
+            if (acrossSpan) {
+                orderedSquareSumsAcross(gray, means.data(), y0, y1, r, first, last, sums.data());
+            } else {
+                orderedSquareSumsAt(gray, means.data(), y0, y1, r, undecided, sums.data());
+            }
             for (int x : undecided) {
                 const int x0 = std::max(x - r, 0);
                 const int x1 = std::min(x + r + 1, cols);
                 const int64_t count = static_cast<int64_t>(y1 - y0) * (x1 - x0);
-                const float sum = acrossSpan ? sums[x] : orderedSquareSum(gray, means[x], y0, y1, x0, x1);
                 ColumnThreshold& column = columns[x];
-                column.low = column.high = thresholdOf(deviationOf(sum, count), column.mean);
+                column.low = column.high = thresholdOf(deviationOf(sums[x], count), column.mean);
                 column.summable = true;
             }
         }
 
-        uchar* out = output.ptr<uchar>(y);
-        for (int x = 0; x < cols; ++x) out[x] = input[x] >= columns[x].high ? 255 : 0;
+        for (int y = top; y < end; ++y) {
+            const uchar* input = gray.ptr<uchar>(y);
+            uchar* out = output.ptr<uchar>(y);
+            for (int x = 0; x < cols; ++x) out[x] = input[x] >= columns[x].high ? 255 : 0;
+        }
+        top = end;
     }
     return output;
 }

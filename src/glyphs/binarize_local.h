@@ -34,6 +34,14 @@ struct WindowSums {
 // their exact sum; 0 when the two must agree, infinity when no bound is known.
 double deviationSumErrorBound(const WindowSums& window);
 
+// The ordered single-precision sums of squared deviations of the windows of rows y0 to y1 - 1 and half-size r,
+// means[x] the mean of column x's window, as the threshold takes them: for the columns first to last - 1 into
+// sums[first] to sums[last - 1], or for the listed columns into sums[x] of each.
+void orderedSquareSumsAcross(const cv::Mat& gray, const int* means, int y0, int y1, int r, int first, int last,
+                             float* sums);
+void orderedSquareSumsAt(const cv::Mat& gray, const int* means, int y0, int y1, int r, const std::vector<int>& columns,
+                         float* sums);
+
 // The sums of a band of rows top to bottom - 1, column by column, with running totals across the columns, so
 // that every window of those rows gets its WindowSums at once. A band only moves down: the rows that it enters
 // are added to the columns and those that it leaves taken off, so the memory is a few numbers per column.

@@ -330,6 +330,46 @@ TEST(BinarizeLocal, FollowsThePrescribedOrderOfTheAdditions) {
     EXPECT_EQ(countDifferences(actual, expected), 0);
 }
 
+// One column's window sum as the threshold takes it, added plainly in window order.
+float plainOrderedSum(const cv::Mat& gray, int mean, int y0, int y1, int r, int x) {
+    float sum = 0.0f;
+    for (int y = y0; y < y1; ++y)
+        for (int xx = std::max(x - r, 0); xx < std::min(x + r + 1, gray.cols); ++xx) {
+            const int d = gray.at<uchar>(y, xx) - mean;
+            sum += static_cast<float>(d * d);
+        }
+    return sum;
+}
+
+// Both ways of running many columns' sums side by side must keep each column's own order of additions: on large
+// windows of random pixels any other order changes the last bits of most sums.
+TEST(OrderedSquareSums, EqualThePlainSumOfEachColumnBitForBit) {
+    cv::RNG rng(31);
+    for (int trial = 0; trial < 12; ++trial) {
+        const int cols = rng.uniform(200, 1400);
+        const int rows = rng.uniform(1, 60);
+        cv::Mat gray(rows, cols, CV_8UC1);
+        cv::randu(gray, 0, 256);
+        const int r = windowRadius(cols, rows);
+        const int y0 = rng.uniform(0, rows);
+        const int y1 = rng.uniform(y0 + 1, rows + 1);
+        std::vector<int> means(cols);
+        for (int& m : means) m = rng.uniform(0, 256);
+        std::vector<int> listed;
+        for (int x = rng.uniform(0, 40); x < cols; x += rng.uniform(1, 300)) listed.push_back(x);
+        const int first = rng.uniform(0, cols);
+        const int last = rng.uniform(first + 1, cols + 1);
+
+        std::vector<float> across(cols, -1.0f), at(cols, -1.0f);
+        orderedSquareSumsAcross(gray, means.data(), y0, y1, r, first, last, across.data());
+        orderedSquareSumsAt(gray, means.data(), y0, y1, r, listed, at.data());
+        for (int x = first; x < last; ++x)
+            ASSERT_EQ(across[x], plainOrderedSum(gray, means[x], y0, y1, r, x)) << "trial " << trial << " column " << x;
+        for (int x : listed)
+            ASSERT_EQ(at[x], plainOrderedSum(gray, means[x], y0, y1, r, x)) << "trial " << trial << " column " << x;
+    }
+}
+
 TEST(BinarizeLocal, OneGreyLevelGivesAllWhite) {
     for (const cv::Size size : {cv::Size(1, 1), cv::Size(5, 1), cv::Size(1, 9), cv::Size(20, 4), cv::Size(61, 23)}) {
         for (const int level : {0, 1, 128, 254, 255}) {
