@@ -38,13 +38,16 @@ struct GlyphNetImpl : torch::nn::Module {
 };
 TORCH_MODULE(GlyphNet);
 
-// The network's input: pixel v becomes (v - 127.5) / 127.5, as the pipeline's blob does.
-torch::Tensor inputsOf(const std::vector<Sample>& samples) {
+// The images as bytes; as floats a large harvest would take gigabytes more, so batches are converted one by one.
+torch::Tensor pixelsOf(const std::vector<Sample>& samples) {
     torch::Tensor bytes = torch::empty({static_cast<int64_t>(samples.size()), 1, imageSide, imageSide}, torch::kUInt8);
     uint8_t* out = bytes.data_ptr<uint8_t>();
     for (const Sample& s : samples) out = std::copy(s.pixels.begin(), s.pixels.end(), out);
-    return (bytes.to(torch::kFloat32) - 127.5f) / 127.5f;
+    return bytes;
 }
+
+// The network's input: pixel v becomes (v - 127.5) / 127.5, as the pipeline's blob does.
+torch::Tensor inputsOf(const torch::Tensor& pixels) { return pixels.to(torch::kFloat32).sub_(127.5f).div_(127.5f); }
 
 torch::Tensor labelsOf(const std::vector<Sample>& samples) {
     torch::Tensor labels = torch::empty({static_cast<int64_t>(samples.size())}, torch::kInt64);
@@ -83,14 +86,14 @@ caffe::Network exportNetwork(GlyphNet& net) {
 }
 
 // In chunks: the activations of a whole validation set at once take gigabytes.
-double accuracy(GlyphNet& net, const torch::Tensor& inputs, const torch::Tensor& labels) {
-    const int64_t count = inputs.size(0);
+double accuracy(GlyphNet& net, const torch::Tensor& pixels, const torch::Tensor& labels) {
+    const int64_t count = pixels.size(0);
     if (count == 0) return 0.0;
     torch::NoGradGuard noGrad;
     int64_t right = 0;
     for (int64_t start = 0; start < count; start += evaluationChunk) {
         const int64_t end = std::min(count, start + evaluationChunk);
-        const torch::Tensor predicted = net->forward(inputs.slice(0, start, end)).argmax(1);
+        const torch::Tensor predicted = net->forward(inputsOf(pixels.slice(0, start, end))).argmax(1);
         right += predicted.eq(labels.slice(0, start, end)).sum().item<int64_t>();
     }
     return static_cast<double>(right) / count;
@@ -104,14 +107,14 @@ TrainedNetwork trainNetwork(const std::vector<Sample>& training, const std::vect
     torch::set_num_threads(options.threads);
     torch::manual_seed(options.seed);
     GlyphNet net;
-    const torch::Tensor inputs = inputsOf(training);
+    const torch::Tensor pixels = pixelsOf(training);
     const torch::Tensor labels = labelsOf(training);
-    const torch::Tensor validationInputs = inputsOf(validation);
+    const torch::Tensor validationPixels = pixelsOf(validation);
     const torch::Tensor validationLabels = labelsOf(validation);
 
     torch::optim::Adam optimizer(net->parameters(),
                                  torch::optim::AdamOptions(options.learningRate).weight_decay(weightDecay));
-    const int64_t count = inputs.size(0);
+    const int64_t count = pixels.size(0);
     const int64_t steps = options.epochs * ((count + options.batchSize - 1) / options.batchSize);
     int64_t step = 0;
     for (int epoch = 0; epoch < options.epochs; ++epoch) {
@@ -126,7 +129,7 @@ TrainedNetwork trainNetwork(const std::vector<Sample>& training, const std::vect
             const torch::Tensor batch = order.slice(0, start, std::min(count, start + options.batchSize));
             optimizer.zero_grad();
             const torch::Tensor loss =
-                torch::nn::functional::cross_entropy(net->forward(inputs.index_select(0, batch)),
+                torch::nn::functional::cross_entropy(net->forward(inputsOf(pixels.index_select(0, batch))),
                                                      labels.index_select(0, batch));
             loss.backward();
             optimizer.step();
@@ -136,13 +139,13 @@ TrainedNetwork trainNetwork(const std::vector<Sample>& training, const std::vect
         net->eval();
         log << "epoch " << epoch + 1 << "/" << options.epochs << "  loss " << std::fixed << std::setprecision(4)
             << lossSum / std::max<int64_t>(1, batches) << "  validation accuracy "
-            << accuracy(net, validationInputs, validationLabels) << std::endl;
+            << accuracy(net, validationPixels, validationLabels) << std::endl;
     }
 
     TrainedNetwork result;
     result.network = exportNetwork(net);
     torch::NoGradGuard noGrad;
-    const torch::Tensor probabilities = torch::softmax(net->forward(inputsOf(checkInputs)), 1).contiguous();
+    const torch::Tensor probabilities = torch::softmax(net->forward(inputsOf(pixelsOf(checkInputs))), 1).contiguous();
     for (int64_t i = 0; i < probabilities.size(0); ++i) {
         const float* row = probabilities[i].data_ptr<float>();
         result.checkProbabilities.emplace_back(row, row + classCount);

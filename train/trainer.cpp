@@ -28,8 +28,15 @@ std::vector<Sample> harvestRound(int round, const TrainerOptions& options, const
         const Scene scene = streamScene(options.training.seed, SceneStream::training, index);
         perScene[index - first] = harvestScene(scene, index, nets[worker], network == nullptr);
     });
+    size_t total = 0;
+    for (const std::vector<Sample>& s : perScene) total += s.size();
     std::vector<Sample> samples;
-    for (const std::vector<Sample>& s : perScene) samples.insert(samples.end(), s.begin(), s.end());
+    samples.reserve(total);
+    // Each scene's images are let go as soon as they are copied, so that a round is held about once.
+    for (std::vector<Sample>& s : perScene) {
+        samples.insert(samples.end(), s.begin(), s.end());
+        std::vector<Sample>().swap(s);
+    }
     return samples;
 }
 
@@ -70,12 +77,13 @@ bool runTrainer(const TrainerOptions& options, std::ostream& log) {
     std::vector<Sample> validation;
     caffe::Network network;
     for (int round = 0; round < options.rounds; ++round) {
-        const std::vector<Sample> harvest = harvestRound(round, options, round == 0 ? nullptr : &network);
-        validation.clear();
-        for (const Sample& s : harvest) (isValidation(s) ? validation : training).push_back(s);
+        std::vector<Sample> harvest = harvestRound(round, options, round == 0 ? nullptr : &network);
         log << "round " << round + 1 << ": " << options.scenes << " scenes harvested, " << harvest.size()
             << " images (" << std::fixed << std::setprecision(1) << secondsSince(start) << " s)\n";
         printCounts(harvest, log);
+        validation.clear();
+        for (const Sample& s : harvest) (isValidation(s) ? validation : training).push_back(s);
+        std::vector<Sample>().swap(harvest);
 
         const std::vector<Sample> used = balanced(training);
         log << "training on " << used.size() << " images of " << training.size() << " harvested so far\n";
