@@ -82,6 +82,7 @@ bool runTrainer(const TrainerOptions& options, std::ostream& log) {
             << " images (" << std::fixed << std::setprecision(1) << secondsSince(start) << " s)\n";
         printCounts(harvest, log);
         validation.clear();
+        training.reserve(training.size() + harvest.size());  // grown once, not doubled on the way
         for (const Sample& s : harvest) (isValidation(s) ? validation : training).push_back(s);
         std::vector<Sample>().swap(harvest);
 
