@@ -5,6 +5,7 @@
 //   readout-scan-evaluate LABELS.tsv [--network PROTOTXT CAFFEMODEL] [--source NAME] [--each] [--views FOLDER]
 //
 // --views writes the debug view of every scan into FOLDER, one PNG per image, named by its row.
+#include <opencv2/core/utility.hpp>
 #include <readout.h>
 #include <readout_scan.h>
 
@@ -59,6 +60,8 @@ void printTally(const std::string& name, const Tally& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Times per image on one core, as a host that reads one image per thread sees them.
+    cv::setNumThreads(1);
     std::string labels, prototxt = READOUT_DEFAULT_PROTOTXT, weights = READOUT_DEFAULT_WEIGHTS, onlySource;
     std::string views;
     bool each = false;
