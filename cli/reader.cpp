@@ -3,7 +3,7 @@
 #include <chrono>
 #include <climits>
 
-#include "cli/file_bytes.h"
+#include "files/file_bytes.h"
 #include "cli/locations.h"
 #include "cli/captured_stderr.h"
 #include "cli/undecodable.h"
@@ -68,7 +68,7 @@ Outcome readInput(Reader& reader, const Input& input, const std::vector<unsigned
     if (!input.problem.empty()) return failed(input.problem);
     std::vector<unsigned char> fileBytes;
     std::string error;
-    if (!input.fromStdin && !readFileBytes(input.path, fileBytes, error)) return failed(error);
+    if (!input.fromStdin && !files::readFileBytes(input.path, fileBytes, error)) return failed(error);
     const std::vector<unsigned char>& bytes = input.fromStdin ? stdinBytes : fileBytes;
     if (bytes.empty()) return failed(input.fromStdin ? "nothing on standard input" : "empty file");
     if (bytes.size() > static_cast<size_t>(INT_MAX)) return failed("too large for the library (2 GiB at most)");

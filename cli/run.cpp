@@ -7,7 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include "cli/evaluation.h"
-#include "cli/file_bytes.h"
+#include "files/file_bytes.h"
 #include "cli/inputs.h"
 #include "cli/locations.h"
 #include "cli/output_format.h"
@@ -54,7 +54,7 @@ bool prepareBatch(const Options& options, Batch& batch) {
     }
     for (Input& input : batch.inputs) {
         std::string error;
-        if (input.fromStdin && !readStandardInput(batch.stdinBytes, error)) input.problem = error;
+        if (input.fromStdin && !files::readStandardInput(batch.stdinBytes, error)) input.problem = error;
     }
     batch.explainNames.resize(batch.inputs.size());
     if (!options.explainFolder.empty()) {

@@ -1,12 +1,11 @@
 #include "labels/labels_file.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <vector>
+
+#include "files/file_bytes.h"
 
 namespace readout::labels {
 
@@ -16,29 +15,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* exactName = "exact";
 constexpr const char* digitsName = "digits";
-
-// strerror's text, as the rest of a sentence.
-std::string systemError(int code) {
-    std::string text = std::strerror(code);
-    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
-}
-
-// The problems are worded as the host words them for images, so that both read alike.
-bool readText(const std::string& path, std::string& text, std::string& error) {
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream) {
-        error = errno == ENOENT ? "no such file" : "cannot be opened: " + systemError(errno);
-        return false;
-    }
-    char chunk[1 << 14];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) text.append(chunk, got);
-    const int code = errno;
-    const bool failed = std::ferror(stream) != 0;
-    std::fclose(stream);
-    if (failed) error = "cannot be read: " + systemError(code);
-    return !failed;
-}
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> fields;
@@ -120,9 +96,10 @@ bool parseLabels(const std::string& text, LabelsFile& file, std::string& error) 
 }
 
 bool loadLabels(const std::string& path, LabelsFile& file, std::string& error) {
-    std::string text;
+    std::vector<unsigned char> bytes;
     std::string problem;
-    if (!readText(path, text, problem) || !parseLabels(text, file, problem)) {
+    if (!files::readFileBytes(path, bytes, problem) ||
+        !parseLabels(std::string(bytes.begin(), bytes.end()), file, problem)) {
         error = path + ": " + problem;
         return false;
     }

@@ -1,4 +1,4 @@
-#include "cli/file_bytes.h"
+#include "files/file_bytes.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace readout::cli {
+namespace readout::files {
 
 namespace {
 
@@ -57,4 +57,4 @@ bool readStandardInput(std::vector<unsigned char>& bytes, std::string& error) {
     return readAll(STDIN_FILENO, bytes, error);
 }
 
-}  // namespace readout::cli
+}  // namespace readout::files

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace readout::cli {
+namespace readout::files {
 
 // The whole content of a file; on failure false, with error saying why ("no such file", ...).
 bool readFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
@@ -11,4 +11,4 @@ bool readFileBytes(const std::string& path, std::vector<unsigned char>& bytes, s
 // Everything on standard input.
 bool readStandardInput(std::vector<unsigned char>& bytes, std::string& error);
 
-}  // namespace readout::cli
+}  // namespace readout::files
