@@ -43,8 +43,11 @@ TEST(ChooseAnswer, AFullReadOfTheImageAsGivenStands) {
         size_t chosen;
     };
     const Case cases[] = {
-        {{{0, "49813"}, {0, "0813"}, {0, "0813"}, {0, "0813"}}, 0},     // as many digits or more: it stands
-        {{{0, "4981"}, {0, "0813"}, {0, "0813"}}, 0},
+        {{{0, "49813"}, {0, "0813"}, {0, "0813"}, {0, "0813"}}, 0},     // more digits: it stands
+        {{{0, "4981"}, {0, "0813"}}, 0},                                // as many, neither confirmed
+        {{{0, "4981"}, {0, "4981"}, {0, "0813"}, {0, "0813"}, {0, "0813"}}, 0},  // as many, confirmed
+        {{{0, "1111"}, {0, "4961"}, {0, "4961"}}, 1},                   // as many, only the best confirmed
+        {{{0, "1111"}, {0, "496"}, {0, "4961"}}, 0},                    // supported is not confirmed
         {{{0, "81"}, {0, "49813"}, {0, "49813"}}, 1},                   // a part read: the variants complete it
         {{{0, "5"}, {0, "12"}, {0, "34"}}, 0},                          // read first, it wins the tie
         {{{0, "5"}, {0, "12"}, {0, "12"}}, 1},
