@@ -1,6 +1,7 @@
 // Times ocrPredict on every photo of a labels file (columns path, expected, mode, source), beside cv::imdecode
-// alone on the same bytes, with OpenCV on one thread. Reports per source and overall; --tsv writes one row per
-// photo for other tools to compare against.
+// alone on the same bytes and beside the first stages every image passes (decoding, the fixed sharpening, region
+// finding), with OpenCV on one thread. Reports per source and overall; --tsv writes one row per photo for other
+// tools to compare against.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,11 +13,14 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include "api/recognize_image.h"
 #include "bench_network.h"
 #include "labels/labels_file.h"
 #include "labels/reading_match.h"
 #include "readout.h"
+#include "regions/find_text_regions.h"
 
 namespace {
 
@@ -34,6 +38,7 @@ struct Photo {
 struct Measured {
     Photo photo;
     double decodeMs = 0.0;
+    double firstStagesMs = 0.0;
     double predictMs = 0.0;
     std::string answer;
     int code = 0;
@@ -82,12 +87,24 @@ bool isCorrect(const Measured& m) {
     return m.photo.labelled && readout::labels::matchesLabel(m.answer, m.photo.label.expected, m.photo.label.mode);
 }
 
-// Decode and recognition alternate, so that both see the same state of caches and clock.
+// What every image costs before any region is read, as recognition does it: decoding, the sharpened copy with
+// its border, the bordered plain image, region finding.
+double firstStagesMilliseconds(const std::vector<unsigned char>& bytes) {
+    const auto start = std::chrono::steady_clock::now();
+    cv::Mat image = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    cv::Mat sharpened = readout::sharpenWithBorder(image);
+    cv::copyMakeBorder(image, image, 1, 1, 1, 1, cv::BORDER_REPLICATE);
+    readout::findTextRegions(sharpened, image);
+    return millisecondsSince(start);
+}
+
+// Decode, the first stages and recognition alternate, so that both see the same state of caches and clock.
 Measured measure(const Photo& photo, int repeats) {
     const std::vector<unsigned char> bytes = readBytes(photo.file);
     Measured m;
     m.photo = photo;
     std::vector<double> decode;
+    std::vector<double> firstStages;
     std::vector<double> predict;
     char text[answerCapacity];
     for (int i = 0; i < repeats; ++i) {
@@ -97,12 +114,15 @@ Measured measure(const Photo& photo, int repeats) {
         m.cols = image.cols;
         m.rows = image.rows;
 
+        firstStages.push_back(firstStagesMilliseconds(bytes));
+
         start = std::chrono::steady_clock::now();
         m.code = ocrPredict(bytes.data(), static_cast<int>(bytes.size()), text, answerCapacity);
         predict.push_back(millisecondsSince(start));
         m.answer = text;
     }
     m.decodeMs = median(decode);
+    m.firstStagesMs = median(firstStages);
     m.predictMs = median(predict);
     return m;
 }
@@ -113,6 +133,7 @@ void reportGroup(const std::string& name, const std::vector<const Measured*>& gr
     double slowest = 0.0;
     double predictTotal = 0.0;
     double decodeTotal = 0.0;
+    double firstStagesTotal = 0.0;
     int correct = 0;
     int labelled = 0;
     for (const Measured* m : group) {
@@ -121,12 +142,14 @@ void reportGroup(const std::string& name, const std::vector<const Measured*>& gr
         slowest = std::max(slowest, m->predictMs);
         predictTotal += m->predictMs;
         decodeTotal += m->decodeMs;
+        firstStagesTotal += m->firstStagesMs;
         labelled += m->photo.labelled;
         if (isCorrect(*m)) ++correct;
     }
-    std::printf("| %-20s | %6zu | %9.3f | %9.3f | %9.3f | %6.2f | %4d/%-4d |\n", name.c_str(), group.size(),
-                median(predict), slowest, median(decode), decodeTotal > 0 ? predictTotal / decodeTotal : 0.0, correct,
-                labelled);
+    const auto perDecode = [&](double total) { return decodeTotal > 0 ? total / decodeTotal : 0.0; };
+    std::printf("| %-20s | %6zu | %9.3f | %9.3f | %9.3f | %6.2f | %12.2f | %4d/%-4d |\n", name.c_str(), group.size(),
+                median(predict), slowest, median(decode), perDecode(predictTotal), perDecode(firstStagesTotal),
+                correct, labelled);
 }
 
 void writeTsv(const std::string& path, const std::vector<Measured>& all) {
@@ -212,14 +235,15 @@ int main(int argc, char** argv) {
     }
     std::printf("network: %s; OpenCV threads: %d; each photo %d times, median of the runs\n\n", network.name.c_str(),
                 cv::getNumThreads(), options.repeats);
-    std::printf("| %-20s | %6s | %9s | %9s | %9s | %6s | %9s |\n", "source", "photos", "median ms", "slowest ms",
-                "decode ms", "ratio", "correct");
-    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(22, '-').c_str(), std::string(8, '-').c_str(),
+    std::printf("| %-20s | %6s | %9s | %9s | %9s | %6s | %12s | %9s |\n", "source", "photos", "median ms",
+                "slowest ms", "decode ms", "ratio", "first stages", "correct");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(22, '-').c_str(), std::string(8, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(11, '-').c_str(),
-                std::string(8, '-').c_str(), std::string(11, '-').c_str());
+                std::string(8, '-').c_str(), std::string(14, '-').c_str(), std::string(11, '-').c_str());
     for (const auto& [source, group] : bySource) reportGroup(source, group);
     reportGroup("all", everything);
     std::printf("\nratio: total ocrPredict time / total cv::imdecode time on the same bytes (target <= 2.5)\n");
+    std::printf("first stages: total time of decoding, sharpening and region finding / total cv::imdecode time\n");
     const auto slowest = std::max_element(all.begin(), all.end(), [](const Measured& a, const Measured& b) {
         return a.predictMs < b.predictMs;
     });
