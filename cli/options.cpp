@@ -144,7 +144,7 @@ Options:
       --explain DIR     also draw, for each image, what the recognition stages found into DIR/NAME.png
       --try-harder      read through libreadout-scan.so: besides each image as given, also the display windows
                         found in it, cut out, levelled, scaled, contrast-normalised and sheared upright (up to
-                        17 readings of an image, so slower); the answer most readings support. With
+                        19 readings of an image, so slower); the answer most readings support. With
                         --explain, the drawing shows the windows and variants tried and what each read
   -h, --help            print this help
   -V, --version         print the version

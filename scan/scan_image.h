@@ -26,7 +26,7 @@ struct ScanOutcome {
 // Candidate windows looked at (the whole image among them), windows read, and so ocrPredict calls at most.
 constexpr int maxCandidates = 12;
 constexpr int maxWindows = 4;
-constexpr int maxCalls = 17;
+constexpr int maxCalls = 19;
 
 // Reads the image as given with ocrPredict, then its variants, and chooses among the answers.
 ScanOutcome scanImage(const unsigned char* bytes, int size);

@@ -1,5 +1,6 @@
 #include "whole_image.h"
 
+#include <algorithm>
 #include <string>
 
 #include <opencv2/imgproc.hpp>
@@ -7,6 +8,8 @@
 namespace readout::scan {
 
 namespace {
+
+constexpr int joinSide = 3;  // pixels, at the first of the heights: closes gaps of two
 
 Variant scaledWhole(const cv::Mat& gray, int height, double squash) {
     const double fy = static_cast<double>(height) / gray.rows;
@@ -18,6 +21,19 @@ Variant scaledWhole(const cv::Mat& gray, int height, double squash) {
     return {name, -1, 0.0, image};
 }
 
+// Gapped segments of one digit joined into one shape: spread the digits' ink over the gaps, dark ink by the
+// local minimum, light ink by the local maximum.
+Variant joined(const Variant& scaled, bool darkDigits) {
+    cv::Mat image;
+    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(joinSide, joinSide));
+    if (darkDigits) {
+        cv::erode(scaled.image, image, kernel);
+    } else {
+        cv::dilate(scaled.image, image, kernel);
+    }
+    return {scaled.name + ", " + (darkDigits ? "dark" : "light") + " segments joined", -1, 0.0, image};
+}
+
 }  // namespace
 
 std::vector<Variant> wholeImageVariants(const cv::Mat& gray, double squash) {
@@ -26,6 +42,9 @@ std::vector<Variant> wholeImageVariants(const cv::Mat& gray, double squash) {
     for (int height : wholeImageHeights) variants.push_back(scaledWhole(gray, height, 1.0));
     if (squash > 1.0)
         for (int height : wholeImageHeights) variants.push_back(scaledWhole(gray, height, squash));
+    const Variant shaped = scaledWhole(gray, wholeImageHeights[0], std::max(1.0, squash));
+    variants.push_back(joined(shaped, true));
+    variants.push_back(joined(shaped, false));
     return variants;
 }
 

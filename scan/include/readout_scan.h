@@ -27,10 +27,11 @@
 #define READOUT_SCAN_API
 #endif
 
-/* The largest number of ocrPredict calls one image costs: the image as given and up to 16 variants (three of
-   each of four windows; the whole image at two heights, and narrowed too when it looks squashed; then the spare
-   heights of the first windows while calls remain). */
-#define READOUT_SCAN_MAX_CALLS 17
+/* The largest number of ocrPredict calls one image costs: the image as given and up to 18 variants (three of
+   each of four windows; the whole image at two heights, and narrowed too when it looks squashed, and at the
+   first height with its segments joined in either ink; then the spare heights of the first windows while calls
+   remain). */
+#define READOUT_SCAN_MAX_CALLS 19
 
 #ifdef __cplusplus
 extern "C" {
