@@ -17,6 +17,7 @@
 
 #include "api/recognize_image.h"
 #include "bench_network.h"
+#include "files/file_bytes.h"
 #include "labels/labels_file.h"
 #include "labels/reading_match.h"
 #include "readout.h"
@@ -67,9 +68,10 @@ bool listPhotos(const Options& options, std::vector<Photo>& photos, std::string&
 }
 
 std::vector<unsigned char> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!readout::files::readFileBytes(path, bytes, error)) throw std::runtime_error(path + ": " + error);
+    return bytes;
 }
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {

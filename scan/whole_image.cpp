@@ -1,6 +1,5 @@
 #include "whole_image.h"
 
-#include <algorithm>
 #include <string>
 
 #include <opencv2/imgproc.hpp>
@@ -42,7 +41,8 @@ std::vector<Variant> wholeImageVariants(const cv::Mat& gray, double squash) {
     for (int height : wholeImageHeights) variants.push_back(scaledWhole(gray, height, 1.0));
     if (squash > 1.0)
         for (int height : wholeImageHeights) variants.push_back(scaledWhole(gray, height, squash));
-    const Variant shaped = scaledWhole(gray, wholeImageHeights[0], std::max(1.0, squash));
+    // The first height as the pipeline should see the digits: narrowed when squashed.
+    const Variant shaped = variants[squash > 1.0 ? wholeImageHeightCount : 0];
     variants.push_back(joined(shaped, true));
     variants.push_back(joined(shaped, false));
     return variants;

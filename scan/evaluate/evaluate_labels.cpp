@@ -13,12 +13,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "files/file_bytes.h"
 #include "labels/labels_file.h"
 #include "labels/reading_match.h"
 
@@ -99,8 +98,12 @@ int main(int argc, char** argv) {
     for (const Label& row : file.labels) {
         ++index;
         if (!onlySource.empty() && row.source != onlySource) continue;
-        std::ifstream image(readout::labels::imagePathOf(file, row), std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
+        const std::string path = readout::labels::imagePathOf(file, row);
+        std::vector<unsigned char> bytes;
+        if (!readout::files::readFileBytes(path, bytes, error)) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+            return 2;
+        }
         Tally& tally = bySource[row.source];
         const std::string plain = timed(ocrPredict, bytes, tally.plainSeconds);
         const std::string scan = timed(scanPredict, bytes, tally.scanSeconds);
