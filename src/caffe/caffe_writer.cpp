@@ -98,6 +98,34 @@ Layer convolutionLayer(const std::string& name, const std::string& bottom, const
     return layer;
 }
 
+namespace {
+
+std::string kernelParameters(const Kernel2D& k) {
+    std::ostringstream p;
+    p << "kernel_h: " << k.height << " kernel_w: " << k.width << " stride_h: " << k.strideH
+      << " stride_w: " << k.strideW << " pad_h: " << k.padH << " pad_w: " << k.padW;
+    return p.str();
+}
+
+}  // namespace
+
+Layer convolutionLayer(const std::string& name, const std::string& bottom, const std::string& top, int outputs,
+                       const Kernel2D& kernel, Blob weights, Blob bias) {
+    Layer layer = makeLayer(name, "Convolution", bottom, top);
+    layer.parameters =
+        "convolution_param { num_output: " + std::to_string(outputs) + " " + kernelParameters(kernel) + " }";
+    layer.blobs = {std::move(weights), std::move(bias)};
+    return layer;
+}
+
+Layer poolingLayer(const std::string& name, const std::string& bottom, const std::string& top, PoolMethod method,
+                   const Kernel2D& kernel) {
+    Layer layer = makeLayer(name, "Pooling", bottom, top);
+    layer.parameters = std::string("pooling_param { pool: ") + (method == PoolMethod::max ? "MAX" : "AVE") + " " +
+                       kernelParameters(kernel) + " }";
+    return layer;
+}
+
 Layer poolingLayer(const std::string& name, const std::string& bottom, const std::string& top, PoolMethod method,
                    int kernel, int stride) {
     Layer layer = makeLayer(name, "Pooling", bottom, top);

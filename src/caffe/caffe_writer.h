@@ -27,10 +27,22 @@ struct Network {
 
 enum class PoolMethod { max, average };
 
+// A kernel that need not be square: its size, stride and padding along the rows (h) and the columns (w).
+struct Kernel2D {
+    int height = 1, width = 1;
+    int strideH = 1, strideW = 1;
+    int padH = 0, padW = 0;
+};
+
 Layer inputLayer(const std::string& top, const std::vector<int>& shape);
 // weights: outputs x inputs x kernel x kernel; bias: outputs.
 Layer convolutionLayer(const std::string& name, const std::string& bottom, const std::string& top, int outputs,
                        int kernel, int stride, int pad, Blob weights, Blob bias);
+// The same with a kernel of its own height and width.
+Layer convolutionLayer(const std::string& name, const std::string& bottom, const std::string& top, int outputs,
+                       const Kernel2D& kernel, Blob weights, Blob bias);
+Layer poolingLayer(const std::string& name, const std::string& bottom, const std::string& top, PoolMethod method,
+                   const Kernel2D& kernel);
 Layer poolingLayer(const std::string& name, const std::string& bottom, const std::string& top, PoolMethod method,
                    int kernel, int stride);
 // weights: outputs x inputs (the bottom flattened); bias: outputs.

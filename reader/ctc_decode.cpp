@@ -1,0 +1,61 @@
+#include "ctc_decode.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "row_alphabet.h"
+
+namespace readout::reader {
+
+std::vector<DecodedChar> decodeGreedy(const cv::Mat& scores) {
+    CV_Assert(scores.type() == CV_32F && scores.rows == rowClassCount);
+    std::vector<DecodedChar> chars;
+    int previous = blankClass;
+    for (int column = 0; column < scores.cols; ++column) {
+        int best = 0;
+        float bestScore = scores.at<float>(0, column);
+        for (int c = 1; c < scores.rows; ++c) {
+            const float score = scores.at<float>(c, column);
+            if (score > bestScore) {
+                best = c;
+                bestScore = score;
+            }
+        }
+        if (best != blankClass && best == previous) {
+            DecodedChar& last = chars.back();
+            last.probability = std::max(last.probability, bestScore);
+            last.lastColumn = column;
+        } else if (best != blankClass) {
+            chars.push_back({symbolOfClass(best), bestScore, column, column});
+        }
+        previous = best;
+    }
+    return chars;
+}
+
+std::vector<DecodedChar> numberOf(const std::vector<DecodedChar>& chars) {
+    const auto lastPoint = std::find_if(chars.rbegin(), chars.rend(), [](const DecodedChar& c) { return c.symbol == '.'; });
+    const auto firstDigit = std::find_if(chars.begin(), chars.end(),
+                                         [](const DecodedChar& c) { return std::isdigit(static_cast<unsigned char>(c.symbol)); });
+    std::vector<DecodedChar> number;
+    for (auto it = chars.begin(); it != chars.end(); ++it) {
+        if (it->symbol == '.' && (lastPoint == chars.rend() || &*it != &*lastPoint)) continue;
+        if (it->symbol == '-' && (it + 1 != firstDigit || !number.empty())) continue;
+        number.push_back(*it);
+    }
+    return number;
+}
+
+std::string textOf(const std::vector<DecodedChar>& chars) {
+    std::string text;
+    for (const DecodedChar& c : chars) text += c.symbol;
+    return text;
+}
+
+float confidenceOf(const std::vector<DecodedChar>& chars) {
+    float confidence = 1.0f;
+    for (const DecodedChar& c : chars) confidence *= c.probability;
+    return confidence;
+}
+
+}  // namespace readout::reader

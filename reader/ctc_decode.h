@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+namespace readout::reader {
+
+// One character of a decoded row: its symbol, its probability (the highest its class reaches over its columns)
+// and the output columns it spans.
+struct DecodedChar {
+    char symbol = 0;
+    float probability = 0;
+    int firstColumn = 0, lastColumn = 0;
+};
+
+// Greedy CTC decoding of a row's scores (classes x columns, CV_32F probabilities): the most likely class of each
+// column, repeats merged, blanks dropped.
+std::vector<DecodedChar> decodeGreedy(const cv::Mat& scores);
+
+// A number's characters: every '.' but the last dropped (as the exact pipeline keeps the last point), and a '-'
+// kept only in front of the first digit.
+std::vector<DecodedChar> numberOf(const std::vector<DecodedChar>& chars);
+
+std::string textOf(const std::vector<DecodedChar>& chars);
+
+// The chance that every character is right: the product of their probabilities (1 for none).
+float confidenceOf(const std::vector<DecodedChar>& chars);
+
+}  // namespace readout::reader

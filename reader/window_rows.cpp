@@ -1,0 +1,39 @@
+#include "window_rows.h"
+
+#include <cmath>
+
+#include "cut_window.h"
+#include "digit_window.h"
+#include "find_windows.h"
+
+namespace readout::reader {
+
+std::array<cv::Point2f, 4> cornersOf(const cv::RotatedRect& lyingRect) {
+    const double radians = lyingRect.angle * CV_PI / 180.0;
+    const cv::Point2f along(static_cast<float>(std::cos(radians)), static_cast<float>(std::sin(radians)));
+    const cv::Point2f across(-along.y, along.x);
+    const cv::Point2f halfWidth = along * (lyingRect.size.width / 2), halfHeight = across * (lyingRect.size.height / 2);
+    const cv::Point2f c = lyingRect.center;
+    return {c - halfWidth - halfHeight, c + halfWidth - halfHeight, c + halfWidth + halfHeight, c - halfWidth + halfHeight};
+}
+
+std::vector<Row> windowRows(const cv::Mat& grey) {
+    std::vector<Row> rows;
+    const std::vector<scan::Window> candidates = scan::findWindows(grey, windowCandidates);
+    for (const scan::DigitWindow& digits : scan::rankDigitWindows(grey, candidates, windowCandidates)) {
+        if (static_cast<int>(rows.size()) == windowRowLimit) break;
+        // A row of digits lies: a cut whose "row" stands upright is a panel or a single glyph, not a number.
+        if (digits.layout.band.width < minRowAspect * digits.layout.height) continue;
+        cv::RotatedRect row = scan::lying(scan::rowInPhoto(digits));
+        const float digitHeight = static_cast<float>(digits.layout.height > 0 ? digits.layout.height : row.size.height);
+        row.size.width += 2 * static_cast<float>(rowMarginAlong) * digitHeight;
+        row.size.height += 2 * static_cast<float>(rowMarginAcross) * digitHeight;
+        row = scan::lying(row);
+        const cv::Mat cut = scan::cutLevelled(grey, row);
+        if (cut.empty()) continue;
+        rows.push_back({cut, cornersOf(row), "window " + digits.window.kind});
+    }
+    return rows;
+}
+
+}  // namespace readout::reader

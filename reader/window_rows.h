@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "row.h"
+
+namespace readout::reader {
+
+// The digit rows of the display windows that the try-harder layer finds in a photo, best first, each cut level
+// with a margin around it (the row measured there may miss a faint digit at either end).
+constexpr int windowCandidates = 12;
+constexpr int windowRowLimit = 4;
+constexpr double rowMarginAcross = 0.25;  // of the digits' height, above and below
+constexpr double rowMarginAlong = 0.6;    // of the digits' height, before and after
+constexpr double minRowAspect = 1.5;      // the row's width to its digits' height, at least
+std::vector<Row> windowRows(const cv::Mat& grey);
+
+// The corners of a rotated rectangle lying with its long side level (top left, top right, bottom right, bottom
+// left).
+std::array<cv::Point2f, 4> cornersOf(const cv::RotatedRect& lyingRect);
+
+}  // namespace readout::reader

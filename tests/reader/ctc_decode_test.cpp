@@ -1,0 +1,64 @@
+#include "ctc_decode.h"
+
+#include <gtest/gtest.h>
+
+#include "row_alphabet.h"
+
+namespace readout::reader {
+namespace {
+
+// Scores whose column c gives `probability` to the class of symbols[c] (' ' for blank), the rest shared evenly.
+cv::Mat scoresOf(const std::string& symbols, float probability = 0.9f) {
+    cv::Mat scores(rowClassCount, static_cast<int>(symbols.size()), CV_32F,
+                   cv::Scalar((1.0f - probability) / (rowClassCount - 1)));
+    for (int c = 0; c < scores.cols; ++c) {
+        const char s = symbols[static_cast<size_t>(c)];
+        scores.at<float>(s == ' ' ? blankClass : classOfSymbol(s), c) = probability;
+    }
+    return scores;
+}
+
+struct DecodeCase {
+    std::string columns;
+    std::string decoded;  // greedy CTC
+    std::string number;   // one point, a leading minus only
+};
+
+class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTest, ReadsColumnsAsCtcThenAsANumber) {
+    const std::vector<DecodedChar> chars = decodeGreedy(scoresOf(GetParam().columns));
+    EXPECT_EQ(textOf(chars), GetParam().decoded);
+    EXPECT_EQ(textOf(numberOf(chars)), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DecodeTest,
+                         ::testing::Values(DecodeCase{"", "", ""}, DecodeCase{"    ", "", ""},
+                                           DecodeCase{"11 1", "11", "11"},         // a blank parts repeats
+                                           DecodeCase{"1111", "1", "1"},           // repeats merge
+                                           DecodeCase{" 4  7 . 2 ", "47.2", "47.2"},
+                                           DecodeCase{"1 . 2 . 3", "1.2.3", "12.3"},  // the last point stays
+                                           DecodeCase{"- 1 2", "-12", "-12"},
+                                           DecodeCase{"1 - 2", "1-2", "12"},         // a minus inside drops
+                                           DecodeCase{"- - 5", "--5", "-5"},
+                                           DecodeCase{"- .", "-.", "."}));
+
+TEST(DecodeGreedy, GivesEachCharacterItsBestColumnAndItsSpan) {
+    cv::Mat scores = scoresOf(" 33 8");
+    scores.at<float>(classOfSymbol('3'), 2) = 0.95f;
+    const std::vector<DecodedChar> chars = decodeGreedy(scores);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_FLOAT_EQ(chars[0].probability, 0.95f);
+    EXPECT_EQ(chars[0].firstColumn, 1);
+    EXPECT_EQ(chars[0].lastColumn, 2);
+    EXPECT_EQ(chars[1].firstColumn, 4);
+    EXPECT_NEAR(confidenceOf(chars), 0.95f * 0.9f, 1e-6);
+    EXPECT_FLOAT_EQ(confidenceOf({}), 1.0f);
+}
+
+TEST(DecodeGreedy, RefusesScoresOfAnotherAlphabet) {
+    EXPECT_THROW(decodeGreedy(cv::Mat(rowClassCount - 1, 4, CV_32F, cv::Scalar(0.1))), cv::Exception);
+}
+
+}  // namespace
+}  // namespace readout::reader

@@ -1,0 +1,58 @@
+#include "window_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include "image_row.h"
+#include "read_image.h"
+#include "support/meter_scenes.h"
+
+namespace readout::reader {
+namespace {
+
+bool inside(const std::array<cv::Point2f, 4>& corners, cv::Point2f point) {
+    const std::vector<cv::Point2f> polygon(corners.begin(), corners.end());
+    return cv::pointPolygonTest(polygon, point, false) >= 0;
+}
+
+TEST(WindowRows, CutsTheDisplaysDigitRowLevelWithItsCornersInThePhoto) {
+    for (const double tilt : {0.0, 9.0}) {
+        testing::MeterScene scene;
+        scene.tiltDegrees = tilt;
+        const cv::Mat photo = testing::renderMeterScene(scene);
+        const cv::RotatedRect window = testing::meterWindow(scene);
+        const std::vector<Row> rows = windowRows(photo);
+        ASSERT_FALSE(rows.empty()) << tilt;
+        const Row& row = rows.front();
+        EXPECT_TRUE(inside(row.corners, window.center)) << tilt;
+        // Level: the top edge runs as the window's long side does.
+        const cv::Point2f top = row.corners[1] - row.corners[0];
+        EXPECT_NEAR(std::atan2(top.y, top.x) * 180 / CV_PI, tilt, 2.0);
+        // Cut with a margin around digits 60 pixels high, shorter than the photo.
+        EXPECT_GT(row.image.rows, scene.digitHeight);
+        EXPECT_LT(row.image.rows, 2 * scene.digitHeight);
+        EXPECT_GT(row.image.cols, row.image.rows);
+        EXPECT_EQ(row.source.rfind("window", 0), 0u);
+    }
+}
+
+TEST(WindowRows, CornersOfALyingRectangleGoRoundFromTopLeft) {
+    const std::array<cv::Point2f, 4> c = cornersOf(cv::RotatedRect({50, 20}, {40, 10}, 0));
+    EXPECT_EQ(c[0], cv::Point2f(30, 15));
+    EXPECT_EQ(c[1], cv::Point2f(70, 15));
+    EXPECT_EQ(c[2], cv::Point2f(70, 25));
+    EXPECT_EQ(c[3], cv::Point2f(30, 25));
+}
+
+TEST(ImageAsRow, IsTheWholeImage) {
+    const cv::Mat grey(31, 200, CV_8U, cv::Scalar(1));
+    const std::vector<Row> rows = imageAsRow(grey);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].corners[2], cv::Point2f(200, 31));
+    EXPECT_EQ(rows[0].image.data, grey.data);
+    EXPECT_EQ(defaultRowSources().front(), &imageAsRow);
+}
+
+}  // namespace
+}  // namespace readout::reader

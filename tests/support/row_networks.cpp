@@ -1,0 +1,45 @@
+#include "support/row_networks.h"
+
+#include "row_alphabet.h"
+#include "row_input.h"
+#include "row_recogniser.h"
+#include "support/fixture_networks.h"
+
+namespace readout::testing {
+
+namespace {
+
+constexpr float lead = 20.0f;  // per unit of the standardised input's mean: near-certain once a column is inked
+
+}  // namespace
+
+caffe::Network inkColumnNetwork(char symbol, int classes) {
+    const int windowSize = reader::rowHeight * reader::rowColumnStride;
+    std::vector<float> weights(static_cast<size_t>(classes * windowSize), 0.0f);
+    std::vector<float> bias(static_cast<size_t>(classes), -lead);
+    const int ink = reader::classOfSymbol(symbol) % classes;
+    for (int i = 0; i < windowSize; ++i) {
+        // The input is standardised: negative where the row is darker than its mean.
+        weights[static_cast<size_t>(ink * windowSize + i)] = -lead / windowSize;
+        weights[static_cast<size_t>(reader::blankClass * windowSize + i)] = lead / windowSize;
+    }
+    bias[static_cast<size_t>(ink)] = 0;
+    bias[reader::blankClass] = 0;
+    caffe::Network network;
+    network.name = "ink-columns";
+    network.layers.push_back(caffe::inputLayer("data", {1, 1, reader::rowHeight, 64}));
+    const caffe::Kernel2D window{reader::rowHeight, reader::rowColumnStride, 1, reader::rowColumnStride, 0, 0};
+    network.layers.push_back(caffe::convolutionLayer("columns", "data", "columns", classes, window,
+                                                     {{classes, 1, reader::rowHeight, reader::rowColumnStride}, weights},
+                                                     {{classes}, bias}));
+    network.layers.push_back(caffe::softmaxLayer("prob", "columns", "prob"));
+    return network;
+}
+
+std::string writeRowModelFolder(const caffe::Network& network) {
+    const std::string folder = temporaryFolder();
+    caffe::writeNetwork(network, folder + "/" + reader::recogniserDescription, folder + "/" + reader::recogniserWeights);
+    return folder;
+}
+
+}  // namespace readout::testing
