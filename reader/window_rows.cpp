@@ -1,5 +1,6 @@
 #include "window_rows.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cut_window.h"
@@ -19,11 +20,17 @@ std::array<cv::Point2f, 4> cornersOf(const cv::RotatedRect& lyingRect) {
 
 std::vector<Row> windowRows(const cv::Mat& grey) {
     std::vector<Row> rows;
-    const std::vector<scan::Window> candidates = scan::findWindows(grey, windowCandidates);
-    for (const scan::DigitWindow& digits : scan::rankDigitWindows(grey, candidates, windowCandidates)) {
+    if (grey.cols >= rowLikeAspect * grey.rows) return rows;
+    // The whole image is read as a row already.
+    std::vector<scan::Window> candidates = scan::findWindows(grey, windowCandidates);
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [](const scan::Window& w) { return w.kind == "image"; }),
+                     candidates.end());
+    for (const scan::DigitWindow& digits : scan::rankDigitWindows(grey, candidates, windowCandidates, windowWorkRows)) {
         if (static_cast<int>(rows.size()) == windowRowLimit) break;
         // A row of digits lies: a cut whose "row" stands upright is a panel or a single glyph, not a number.
-        if (digits.layout.band.width < minRowAspect * digits.layout.height) continue;
+        if (digits.layout.digits < minRowDigits || digits.layout.band.width < minRowAspect * digits.layout.height)
+            continue;
         cv::RotatedRect row = scan::lying(scan::rowInPhoto(digits));
         const float digitHeight = static_cast<float>(digits.layout.height > 0 ? digits.layout.height : row.size.height);
         row.size.width += 2 * static_cast<float>(rowMarginAlong) * digitHeight;

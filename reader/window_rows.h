@@ -9,12 +9,17 @@
 namespace readout::reader {
 
 // The digit rows of the display windows that the try-harder layer finds in a photo, best first, each cut level
-// with a margin around it (the row measured there may miss a faint digit at either end).
+// with a margin around it (the row measured there may miss a faint digit at either end). An image that lies like
+// a row (a crop of a number, a display window) is its own row: none are looked for in it. Windows are measured
+// at fewer rows than the try-harder layer measures them: the rows are cut from the photo itself afterwards.
+constexpr double rowLikeAspect = 2.0;
+constexpr int windowWorkRows = 64;
 constexpr int windowCandidates = 12;
 constexpr int windowRowLimit = 4;
 constexpr double rowMarginAcross = 0.25;  // of the digits' height, above and below
 constexpr double rowMarginAlong = 0.6;    // of the digits' height, before and after
 constexpr double minRowAspect = 1.5;      // the row's width to its digits' height, at least
+constexpr int minRowDigits = 3;           // ink components in the row, at least
 std::vector<Row> windowRows(const cv::Mat& grey);
 
 // The corners of a rotated rectangle lying with its long side level (top left, top right, bottom right, bottom

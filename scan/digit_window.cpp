@@ -14,7 +14,6 @@ namespace readout::scan {
 
 namespace {
 
-constexpr double workRows = 120.0;       // a window is measured at this height
 constexpr double maxWorkColumns = 1600.0;
 constexpr double flattenSpread = 0.5;    // blur sigma for measuring, as a share of the window's height
 // Segment gaps are closed twice: first the narrowest (1/40 of the window's height), which finds the digits or at
@@ -36,8 +35,8 @@ struct Measured {
 };
 
 // The digit row of a dark-on-light cut, measured on a copy of workRows rows.
-Measured measureDarkDigits(const cv::Mat& cut) {
-    const double scale = std::min(workRows / cut.rows, maxWorkColumns / cut.cols);
+Measured measureDarkDigits(const cv::Mat& cut, int workRows) {
+    const double scale = std::min(static_cast<double>(workRows) / cut.rows, maxWorkColumns / cut.cols);
     cv::Mat work;
     cv::resize(cut, work, cv::Size(), scale, scale, scale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
     const cv::Mat flat = divideByBlur(work, flattenSpread * work.rows);
@@ -62,10 +61,10 @@ Measured measureDarkDigits(const cv::Mat& cut) {
 }
 
 // Measures a cut in both polarities and keeps the one with the longer row, dark on a tie.
-bool measureEitherWay(const cv::Mat& cut, DigitWindow& digits) {
-    const Measured dark = measureDarkDigits(cut);
+bool measureEitherWay(const cv::Mat& cut, DigitWindow& digits, int workRows) {
+    const Measured dark = measureDarkDigits(cut, workRows);
     const cv::Mat inverted = ~cut;
-    const Measured light = measureDarkDigits(inverted);
+    const Measured light = measureDarkDigits(inverted, workRows);
     digits.lightDigits = light.layout.digits > dark.layout.digits;
     const Measured& kept = digits.lightDigits ? light : dark;
     digits.cut = digits.lightDigits ? inverted : cut;
@@ -86,21 +85,21 @@ double overlap(const cv::RotatedRect& a, const cv::RotatedRect& b) {
 
 }  // namespace
 
-bool readDigitWindow(const cv::Mat& gray, const Window& window, DigitWindow& digits) {
+bool readDigitWindow(const cv::Mat& gray, const Window& window, DigitWindow& digits, int workRows) {
     digits.window = window;
     digits.window.rect = lying(window.rect);
     const cv::Mat cut = cutLevelled(gray, digits.window.rect);
     if (cut.rows < 2 || cut.cols < 2) return false;
-    if (!measureEitherWay(cut, digits)) {
+    if (!measureEitherWay(cut, digits, workRows)) {
         // A bezel or a margin of the panel inside the window can join every digit to it.
         const cv::Size2f size = digits.window.rect.size;
         digits.window.rect.size -= cv::Size2f(2 * insetShare * size.height, 2 * insetShare * size.height);
-        if (!measureEitherWay(cutLevelled(gray, digits.window.rect), digits)) return false;
+        if (!measureEitherWay(cutLevelled(gray, digits.window.rect), digits, workRows)) return false;
     }
     // The window's edges may not run with the digits (the whole image has none): level by the row itself.
     if (std::abs(digits.layout.tiltDegrees) < minTiltDegrees) return true;
     digits.window.rect.angle += static_cast<float>(digits.layout.tiltDegrees);
-    return measureEitherWay(cutLevelled(gray, digits.window.rect), digits);
+    return measureEitherWay(cutLevelled(gray, digits.window.rect), digits, workRows);
 }
 
 cv::RotatedRect rowInPhoto(const DigitWindow& digits) {
@@ -115,11 +114,12 @@ cv::RotatedRect rowInPhoto(const DigitWindow& digits) {
     return cv::RotatedRect(centre, cv::Size2f(band.size()), rect.angle);
 }
 
-std::vector<DigitWindow> rankDigitWindows(const cv::Mat& gray, const std::vector<Window>& windows, int maxWindows) {
+std::vector<DigitWindow> rankDigitWindows(const cv::Mat& gray, const std::vector<Window>& windows, int maxWindows,
+                                          int workRows) {
     std::vector<DigitWindow> found;
     for (const Window& window : windows) {
         DigitWindow digits;
-        if (readDigitWindow(gray, window, digits)) found.push_back(std::move(digits));
+        if (readDigitWindow(gray, window, digits, workRows)) found.push_back(std::move(digits));
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const DigitWindow& a, const DigitWindow& b) { return evidence(a) > evidence(b); });
