@@ -10,6 +10,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "evaluate_labels.h"
+#include "recogniser_trainer.h"
 #include "explain.h"
 #include "forward_timing.h"
 #include "scene_evaluation.h"
@@ -26,6 +27,10 @@ const char* usage =
     "                [--output PREFIX]\n"
     "      train and write PREFIX.prototxt and PREFIX.caffemodel (default models/readout); the networks of the\n"
     "      rounds before the last train for --early-epochs\n"
+    "  readout-train --recogniser [--rows N] [--real-rows N] [--real FOLDER] [--epochs E] [--seed S]\n"
+    "                [--threads T] [--output FOLDER]\n"
+    "      train the row recogniser on N rendered rows and N real rows (cut from the photos of FOLDER) per epoch\n"
+    "      and write FOLDER/row-recogniser.prototxt and .caffemodel (default models)\n"
     "  readout-train --render-scenes N FOLDER [--seed S]   held-out scenes with labels.tsv\n"
     "  readout-train --render-examples FOLDER [--seed S]   a few example images with expected.tsv\n"
     "  readout-train --evaluate LABELS.tsv [--model PREFIX] [--sources A,B] [--failures]\n"
@@ -36,6 +41,7 @@ const char* usage =
 
 struct Arguments {
     readout::train::TrainerOptions trainer;
+    readout::train::RecogniserTrainerOptions recogniser;
     std::string command = "train";
     std::string folder;
     std::string labels;
@@ -48,6 +54,7 @@ struct Arguments {
 int toInt(const char* text) { return std::atoi(text); }
 
 bool parse(int argc, char** argv, Arguments& a) {
+    bool epochsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -57,6 +64,7 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.trainer.rounds = toInt(argv[++i]);
         } else if (arg == "--epochs" && hasValue) {
             a.trainer.training.epochs = toInt(argv[++i]);
+            epochsGiven = true;
         } else if (arg == "--early-epochs" && hasValue) {
             a.trainer.earlyEpochs = toInt(argv[++i]);
         } else if (arg == "--seed" && hasValue) {
@@ -64,7 +72,15 @@ bool parse(int argc, char** argv, Arguments& a) {
         } else if (arg == "--threads" && hasValue) {
             a.trainer.training.threads = a.trainer.harvestThreads = toInt(argv[++i]);
         } else if (arg == "--output" && hasValue) {
-            a.trainer.output = argv[++i];
+            a.trainer.output = a.recogniser.output = argv[++i];
+        } else if (arg == "--recogniser") {
+            a.command = "recogniser";
+        } else if (arg == "--rows" && hasValue) {
+            a.recogniser.renderedRows = toInt(argv[++i]);
+        } else if (arg == "--real-rows" && hasValue) {
+            a.recogniser.realRows = toInt(argv[++i]);
+        } else if (arg == "--real" && hasValue) {
+            a.recogniser.realFolder = argv[++i];
         } else if (arg == "--model" && hasValue) {
             a.model = argv[++i];
         } else if (arg == "--render-scenes" && i + 2 < argc) {
@@ -93,6 +109,13 @@ bool parse(int argc, char** argv, Arguments& a) {
             return false;
         }
     }
+    a.recogniser.threads = a.trainer.training.threads;
+    a.recogniser.training.threads = a.trainer.training.threads;
+    a.recogniser.training.seed = a.trainer.training.seed;
+    if (epochsGiven) a.recogniser.training.epochs = a.trainer.training.epochs;
+    if (a.recogniser.renderedRows < 0 || a.recogniser.realRows < 0 ||
+        a.recogniser.renderedRows + a.recogniser.realRows == 0)
+        return false;
     return a.trainer.scenes > 0 && a.trainer.rounds > 0 && a.trainer.training.epochs > 0 && a.trainer.earlyEpochs > 0 &&
            a.trainer.training.threads > 0;
 }
@@ -130,6 +153,8 @@ int main(int argc, char** argv) {
             cv::dnn::Net net = loadModel(a.model);
             std::cout << "one forward pass: " << readout::train::medianForwardMicroseconds(net, benchmarkPasses)
                       << " microseconds (median of " << benchmarkPasses << ")\n";
+        } else if (a.command == "recogniser") {
+            if (!readout::train::runRecogniserTrainer(a.recogniser, std::cout)) return 1;
         } else if (!readout::train::runTrainer(a.trainer, std::cout)) {
             return 1;
         }

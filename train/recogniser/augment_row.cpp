@@ -1,0 +1,64 @@
+#include "augment_row.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace readout::train {
+
+namespace {
+
+constexpr double resizeChance = 0.6;
+constexpr double minAspectFactor = 0.5, maxAspectFactor = 3.0;
+constexpr double invertChance = 0.25;
+constexpr double fadeChance = 0.35;
+constexpr double blurChance = 0.3;
+constexpr double lowResolutionChance = 0.25;
+constexpr double noiseChance = 0.4;
+constexpr double jpegChance = 0.3;
+
+}  // namespace
+
+cv::Mat augmentRealRow(const cv::Mat& grey, RandomSource& random) {
+    cv::Mat row = grey.clone();
+    if (random.chance(resizeChance)) {
+        // Log-uniform, so squashing and stretching are as likely.
+        const double factor = std::exp(random.uniform(std::log(minAspectFactor), std::log(maxAspectFactor)));
+        const int width = std::max(4, static_cast<int>(std::lround(row.cols * factor)));
+        cv::resize(row, row, cv::Size(width, row.rows), 0, 0, factor < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    }
+    if (random.chance(invertChance)) row = 255 - row;
+    if (random.chance(fadeChance)) {
+        // Towards the row's mean: an LCD seen at an angle or under glare.
+        const double keep = random.uniform(0.15, 0.6);
+        const double mean = cv::mean(row)[0];
+        row.convertTo(row, CV_8U, keep, (1 - keep) * mean + random.uniform(-30, 30));
+    }
+    if (random.chance(blurChance)) cv::GaussianBlur(row, row, cv::Size(0, 0), random.uniform(0.5, 1.8));
+    if (random.chance(lowResolutionChance) && row.rows > 16) {
+        const double shrink = random.uniform(0.3, 0.7);
+        cv::Mat small;
+        cv::resize(row, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
+        cv::resize(small, row, row.size(), 0, 0, cv::INTER_LINEAR);
+    }
+    if (random.chance(noiseChance)) {
+        cv::Mat noise(row.size(), CV_16S);
+        cv::RNG generator(random.engine());  // seeded from the row's own stream, never OpenCV's shared one
+        generator.fill(noise, cv::RNG::NORMAL, 0, random.uniform(2, 12));
+        cv::Mat wide;
+        row.convertTo(wide, CV_16S);
+        wide += noise;
+        wide.convertTo(row, CV_8U);
+    }
+    if (random.chance(jpegChance)) {
+        std::vector<uchar> bytes;
+        cv::imencode(".jpg", row, bytes, {cv::IMWRITE_JPEG_QUALITY, random.integer(25, 80)});
+        row = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    }
+    return row;
+}
+
+}  // namespace readout::train

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "caffe/caffe_writer.h"
+#include "labelled_row.h"
+
+namespace readout::train {
+
+struct RecogniserOptions {
+    int epochs = 8;
+    int batchSize = 48;
+    double learningRate = 2e-3;
+    uint64_t seed = 1;
+    int threads = 2;
+};
+
+// The rows of one epoch: called with the epoch's number, from 0.
+using EpochRows = std::function<std::vector<LabelledRow>(int epoch)>;
+
+struct TrainedRecogniser {
+    caffe::Network network;
+    std::vector<cv::Mat> checkInputs;  // rowInput images of several widths
+    std::vector<cv::Mat> checkScores;  // libtorch's probabilities for each: classes x columns
+};
+
+// Trains the row recogniser with CTC on the rows each epoch supplies (batched by width, in an order fixed by the
+// seed), reporting the loss and the share of validation rows read exactly per epoch, and exports it. The same
+// rows, options and seed give the same weights.
+TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<LabelledRow>& validation,
+                                  const RecogniserOptions& options, std::ostream& log);
+
+// The share of rows whose greedy CTC reading (reader::numberOf of reader::decodeGreedy) is their text; rows
+// whose points are unlabelled are compared without points.
+double exactShare(const std::vector<LabelledRow>& rows, const std::function<cv::Mat(const cv::Mat&)>& scoresOf);
+
+}  // namespace readout::train
