@@ -13,6 +13,7 @@
 #include "recogniser_trainer.h"
 #include "explain.h"
 #include "forward_timing.h"
+#include "rows/row_files.h"
 #include "scene_evaluation.h"
 #include "scene_set.h"
 #include "trainer.h"
@@ -33,6 +34,8 @@ const char* usage =
     "      and write FOLDER/row-recogniser.prototxt and .caffemodel (default models)\n"
     "  readout-train --render-scenes N FOLDER [--seed S]   held-out scenes with labels.tsv\n"
     "  readout-train --render-examples FOLDER [--seed S]   a few example images with expected.tsv\n"
+    "  readout-train --render-rows N FOLDER [--seed S]     rendered number rows with labels.tsv\n"
+    "  readout-train --cut-real-rows REALTRAIN FOLDER [--seed S]  the labelled fields of real photos as rows\n"
     "  readout-train --evaluate LABELS.tsv [--model PREFIX] [--sources A,B] [--failures]\n"
     "      read every image of a labels file (or of the named sources), print accuracy per source\n"
     "  readout-train --evaluate-scenes N [--model PREFIX] [--seed S]  held-out scenes: read, ceiling\n"
@@ -87,6 +90,14 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.command = "scenes";
             a.count = toInt(argv[++i]);
             a.folder = argv[++i];
+        } else if (arg == "--render-rows" && i + 2 < argc) {
+            a.command = "rows";
+            a.count = toInt(argv[++i]);
+            a.folder = argv[++i];
+        } else if (arg == "--cut-real-rows" && i + 2 < argc) {
+            a.command = "real-rows";
+            a.labels = argv[++i];
+            a.folder = argv[++i];
         } else if (arg == "--evaluate-scenes" && hasValue) {
             a.command = "evaluate-scenes";
             a.count = toInt(argv[++i]);
@@ -137,6 +148,10 @@ int main(int argc, char** argv) {
     try {
         if (a.command == "scenes") {
             readout::train::writeSceneSet(a.folder, a.count, a.trainer.training.seed, a.trainer.harvestThreads);
+        } else if (a.command == "rows") {
+            readout::train::writeRenderedRows(a.folder, a.count, a.trainer.training.seed, a.trainer.harvestThreads);
+        } else if (a.command == "real-rows") {
+            readout::train::writeRealRows(a.labels, a.folder, a.trainer.training.seed, std::cout);
         } else if (a.command == "examples") {
             readout::train::writeExamples(a.folder, a.trainer.training.seed);
         } else if (a.command == "evaluate") {

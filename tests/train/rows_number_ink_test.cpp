@@ -1,0 +1,169 @@
+#include "rows/number_ink.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include "render_text.h"
+
+namespace readout::train {
+namespace {
+
+constexpr double digitHeight = 40.0;
+constexpr int room = 20;
+
+// Runs of inked columns, each with the rows its ink covers.
+struct Blob {
+    int left, right, top, bottom;
+};
+
+std::vector<Blob> columnBlobs(const cv::Mat& mask) {
+    std::vector<Blob> blobs;
+    for (int x = 0; x < mask.cols; ++x) {
+        const cv::Rect ink = cv::boundingRect(mask.col(x) > 100);
+        if (ink.empty()) continue;
+        if (blobs.empty() || blobs.back().right < x - 1) {
+            blobs.push_back({x, x, ink.y, ink.br().y});
+        } else {
+            Blob& b = blobs.back();
+            b.right = x;
+            b.top = std::min(b.top, ink.y);
+            b.bottom = std::max(b.bottom, ink.br().y);
+        }
+    }
+    return blobs;
+}
+
+RowLook plainLook(RowGlyphs glyphs, const std::string& font) {
+    RowLook look;
+    look.glyphs = glyphs;
+    look.font = font;
+    look.digitHeight = digitHeight;
+    look.segments.height = digitHeight;
+    look.segments.width = 22;
+    look.segments.thickness = 5;
+    look.spacing = 8;
+    look.pointSize = 5;
+    return look;
+}
+
+std::string fontNamed(FontKind kind, const std::string& name) {
+    for (const std::string& f : fontFiles(kind)) {
+        if (f.size() >= name.size() && f.compare(f.size() - name.size(), name.size(), name) == 0) return f;
+    }
+    return "";
+}
+
+// Every character is one blob of its own: digits full height (decimals at their scale), a point small on the
+// baseline, a minus small at mid-height.
+TEST(DrawNumberInk, DrawsOneBlobPerCharacterOfTheText) {
+    const struct {
+        std::string text;
+        RowGlyphs glyphs;
+        std::string font;
+        double decimalScale;
+        double gap;
+    } cases[] = {
+        {"12.5", RowGlyphs::drawnSegments, "", 1.0, 0.0},
+        {"-0.07", RowGlyphs::drawnSegments, "", 1.0, 2.0},
+        {"120.56", RowGlyphs::drawnSegments, "", 0.7, 1.0},
+        {"-88.8", RowGlyphs::sevenSegmentFont, "DSEG7Classic-Regular.ttf", 1.0, 0.0},
+        {"27.0", RowGlyphs::fourteenSegmentFont, "DSEG14Classic-Regular.ttf", 1.0, 0.0},
+        {"3.14", RowGlyphs::printedFont, "DejaVuSans.ttf", 1.0, 0.0},
+        {"904", RowGlyphs::printedFont, "DejaVuSerif.ttf", 1.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const FontKind kind = c.glyphs == RowGlyphs::printedFont        ? FontKind::printed
+                              : c.glyphs == RowGlyphs::sevenSegmentFont ? FontKind::sevenSegment
+                                                                        : FontKind::fourteenSegment;
+        RowLook look = plainLook(c.glyphs, c.glyphs == RowGlyphs::drawnSegments ? "" : fontNamed(kind, c.font));
+        if (c.glyphs != RowGlyphs::drawnSegments) {
+            ASSERT_FALSE(look.font.empty()) << c.font;
+        }
+        look.decimalScale = c.decimalScale;
+        look.segments.gap = c.gap;
+        const NumberInk ink = drawNumberInk(c.text, look, room);
+        const std::vector<Blob> blobs = columnBlobs(ink.lit);
+        ASSERT_EQ(blobs.size(), c.text.size()) << c.text;
+        const double baseline = room + digitHeight;
+        bool afterPoint = false;
+        for (size_t i = 0; i < blobs.size(); ++i) {
+            const Blob& b = blobs[i];
+            const double height = b.bottom - b.top;
+            if (c.text[i] == '.') {
+                EXPECT_LE(height, 0.3 * digitHeight) << c.text << " point";
+                EXPECT_NEAR(b.bottom, baseline, 0.08 * digitHeight) << c.text << " point";
+                afterPoint = true;
+            } else if (c.text[i] == '-') {
+                EXPECT_LE(height, 0.3 * digitHeight) << c.text << " minus";
+                EXPECT_NEAR((b.top + b.bottom) / 2.0, room + digitHeight / 2, 0.15 * digitHeight) << c.text;
+            } else {
+                const double expected = digitHeight * (afterPoint ? c.decimalScale : 1.0);
+                EXPECT_NEAR(height, expected, 0.2 * digitHeight) << c.text << " digit " << i;
+                EXPECT_NEAR(b.bottom, baseline, 0.08 * digitHeight) << c.text << " digit " << i;
+            }
+        }
+    }
+}
+
+TEST(DrawNumberInk, ListsTheTextsCharactersAndAClocksColonOnlyWithoutAPoint) {
+    RowLook look = plainLook(RowGlyphs::drawnSegments, "");
+    look.colonAfter = 2;
+    auto symbols = [&](const std::string& text) {
+        std::string listed;
+        for (const InkChar& c : drawNumberInk(text, look, room).chars) listed += c.symbol;
+        return listed;
+    };
+    EXPECT_EQ(symbols("1234"), "12::34");
+    EXPECT_EQ(symbols("12.34"), "12.34");
+    EXPECT_EQ(symbols("-905"), "-90::5");
+}
+
+// On a slanted display the point sits at the bottom right of the digit before it, under that digit's overhang,
+// and the next digit keeps clear of it.
+TEST(DrawNumberInk, PutsThePointInTheSlantOfTheDigitBeforeIt) {
+    RowLook look = plainLook(RowGlyphs::drawnSegments, "");
+    look.segments.slant = 0.2;
+    const NumberInk ink = drawNumberInk("8.8", look, room);
+    ASSERT_EQ(ink.chars.size(), 3u);
+    const cv::Rect before = cv::boundingRect(ink.chars[0].corners);
+    const cv::Rect point = cv::boundingRect(ink.chars[1].corners);
+    const cv::Rect after = cv::boundingRect(ink.chars[2].corners);
+    const float bottomRight = ink.chars[0].corners[2].x;
+    EXPECT_GE(point.x, bottomRight - 1);
+    EXPECT_LT(point.br().x, before.br().x);  // left of the slanted digit's top right
+    EXPECT_LE(point.br().x, ink.chars[2].corners[3].x);  // and of the next digit's bottom left
+    EXPECT_NEAR(point.br().y, room + digitHeight, 1.0);
+    EXPECT_GT(after.x, point.x);
+}
+
+TEST(DrawNumberInk, LightsLeadingZerosDimlyAndShowsGhostsOnlyWhenAsked) {
+    RowLook look = plainLook(RowGlyphs::drawnSegments, "");
+    look.faintZeros = true;
+    const NumberInk ink = drawNumberInk("0012", look, room);
+    const std::vector<Blob> dim = columnBlobs(ink.dim), lit = columnBlobs(ink.lit);
+    ASSERT_EQ(dim.size(), 2u);
+    ASSERT_EQ(lit.size(), 2u);
+    EXPECT_LT(dim.back().right, lit.front().left);
+    EXPECT_EQ(cv::countNonZero(ink.ghost), 0);
+
+    look.ghosts = true;
+    look.faintZeros = false;
+    const NumberInk ghosted = drawNumberInk("0012", look, room);
+    EXPECT_EQ(cv::countNonZero(ghosted.dim), 0);
+    EXPECT_GT(cv::countNonZero(ghosted.ghost), 0);  // the unlit middle of each 0, the unlit segments of 1 and 2
+}
+
+TEST(DrawNumberInk, BoxesTheDecimalsAfterThePoint) {
+    RowLook look = plainLook(RowGlyphs::drawnSegments, "");
+    look.decimalScale = 0.7;
+    const NumberInk ink = drawNumberInk("45.67", look, room);
+    const cv::Rect point = cv::boundingRect(ink.chars[2].corners);
+    const cv::Rect last = cv::boundingRect(ink.chars[4].corners);
+    EXPECT_GE(ink.decimals.x, point.br().x - 1);
+    EXPECT_GE(ink.decimals.br().x, last.br().x);
+    EXPECT_NEAR(ink.decimals.height, 0.7 * digitHeight, 3.0);  // anti-aliased edges included
+    EXPECT_TRUE(drawNumberInk("4567", look, room).decimals.empty());
+}
+
+}  // namespace
+}  // namespace readout::train

@@ -1,0 +1,109 @@
+#include "rows/real_rows.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include "support/fixture_networks.h"
+
+namespace readout::train {
+namespace {
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+const char* boxesHeader = "path\twidth\theight\trow\tindex\tchar\tx\ty\tw\th\n";
+
+// a.png: fields "123" and "45" level; b.png: three boxes for two digits; c.png: a box holding the wrong digit;
+// d.png: a box for a field the labels do not have.
+std::string writeFixture() {
+    const std::string folder = readout::testing::temporaryFolder();
+    writeFile(folder + "/labels.tsv",
+              "path\texpected\tmode\tsource\n"
+              "images/a.png\t123 45\tdigits\tbench\n"
+              "images/b.png\t77\tdigits\tbench\n"
+              "images/c.png\t12\tdigits\tbench\n"
+              "images/d.png\t9\tdigits\tbench\n");
+    writeFile(folder + "/boxes.tsv",
+              std::string(boxesHeader) +
+                  "images/a.png\t200\t120\t0\t0\t1\t40\t20\t14\t30\n"
+                  "images/a.png\t200\t120\t0\t2\t3\t80\t20\t14\t30\n"
+                  "images/a.png\t200\t120\t0\t1\t2\t60\t20\t14\t30\n"
+                  "images/a.png\t200\t120\t1\t0\t4\t60\t95\t10\t20\n"
+                  "images/a.png\t200\t120\t1\t1\t5\t75\t95\t10\t20\n"
+                  "images/b.png\t200\t120\t0\t0\t7\t10\t10\t10\t20\n"
+                  "images/b.png\t200\t120\t0\t1\t7\t25\t10\t10\t20\n"
+                  "images/b.png\t200\t120\t0\t2\t7\t40\t10\t10\t20\n"
+                  "images/c.png\t200\t120\t0\t0\t1\t10\t10\t10\t20\n"
+                  "images/c.png\t200\t120\t0\t1\t7\t25\t10\t10\t20\n"
+                  "images/d.png\t200\t120\t0\t0\t9\t10\t10\t10\t20\n"
+                  "images/d.png\t200\t120\t1\t0\t9\t40\t10\t10\t20\n");
+    return folder;
+}
+
+TEST(ReadRealFields, ReadsEachFieldWithItsDigitsAndSkipsBrokenOnes) {
+    const std::string folder = writeFixture();
+    std::vector<std::string> skipped;
+    const std::vector<RealField> fields = readRealFields(folder, &skipped);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0].text, "123");
+    EXPECT_EQ(fields[0].box, cv::Rect(40, 20, 54, 30));
+    EXPECT_EQ(fields[0].digits[1], cv::Rect(60, 20, 14, 30));  // in the text's order, not the file's
+    EXPECT_EQ(fields[0].path, folder + "/images/a.png");
+    EXPECT_EQ(fields[0].source, "bench");
+    EXPECT_EQ(fields[1].text, "45");
+    EXPECT_EQ(fields[1].box, cv::Rect(60, 95, 25, 20));
+    EXPECT_EQ(fields[2].text, "9");
+    ASSERT_EQ(skipped.size(), 3u);
+    EXPECT_NE(skipped[0].find("b.png field 0: 3 boxes for 2 digits"), std::string::npos) << skipped[0];
+    EXPECT_NE(skipped[1].find("c.png field 0: box 1 holds 7"), std::string::npos) << skipped[1];
+    EXPECT_NE(skipped[2].find("d.png field 1"), std::string::npos) << skipped[2];
+}
+
+// White digit boxes on black: every cut holds all of the field's white, none of the other field's, and a margin.
+TEST(CutRealField, HoldsTheWholeFieldWithAMarginAndItsDigits) {
+    const std::vector<RealField> fields = readRealFields(writeFixture());
+    cv::Mat photo = cv::Mat::zeros(120, 200, CV_8U);
+    for (const RealField& f : {fields[0], fields[1]}) {  // a.png's
+        for (const cv::Rect& d : f.digits) photo(d).setTo(255);
+    }
+    const RealField& field = fields[0];
+    const int white = 3 * 14 * 30;
+    for (uint64_t seed = 0; seed < 30; ++seed) {
+        RandomSource random(seed);
+        const RowSample row = cutRealField(photo, field, random);
+        EXPECT_EQ(cv::countNonZero(row.image > 128), white) << seed;
+        EXPECT_EQ(row.text, "123");
+        EXPECT_FALSE(row.pointsLabelled);
+        EXPECT_EQ(row.kind, "real-bench");
+        // Each side 0.1-0.5 of the digit height (0.1-0.8 beside), give or take the jitter of at most half of it.
+        EXPECT_GE(row.image.rows, 30 + 2 * 2) << seed;
+        EXPECT_LE(row.image.rows, 30 + 2 * 18) << seed;
+        EXPECT_GE(row.image.cols, 54 + 2 * 2) << seed;
+        EXPECT_LE(row.image.cols, 54 + 2 * 27) << seed;
+    }
+}
+
+TEST(CutRealField, LevelsATiltedField) {
+    const std::string folder = readout::testing::temporaryFolder();
+    writeFile(folder + "/labels.tsv", "path\texpected\tmode\tsource\nimages/t.png\t2468\tdigits\tbench\n");
+    std::string boxes = boxesHeader;
+    for (int i = 0; i < 4; ++i) {
+        boxes += "images/t.png\t300\t200\t0\t" + std::to_string(i) + "\t" + std::string(1, "2468"[i]) + "\t" +
+                 std::to_string(60 + 40 * i) + "\t" + std::to_string(60 + 10 * i) + "\t16\t30\n";
+    }
+    writeFile(folder + "/boxes.tsv", boxes);
+    const std::vector<RealField> fields = readRealFields(folder);
+    ASSERT_EQ(fields.size(), 1u);
+    cv::Mat photo = cv::Mat::zeros(200, 300, CV_8U);
+    for (const cv::Rect& d : fields[0].digits) photo(d).setTo(255);
+    RandomSource random(3);
+    const RowSample row = cutRealField(photo, fields[0], random);
+    cv::Mat labels, stats, centres;
+    const int count = cv::connectedComponentsWithStats(row.image > 128, labels, stats, centres);
+    ASSERT_EQ(count, 5);  // the background and four digits
+    for (int i = 2; i < count; ++i) EXPECT_NEAR(centres.at<double>(i, 1), centres.at<double>(1, 1), 1.5);
+}
+
+}  // namespace
+}  // namespace readout::train

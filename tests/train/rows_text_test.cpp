@@ -1,0 +1,46 @@
+#include "rows/row_text.h"
+
+#include <gtest/gtest.h>
+
+namespace readout::train {
+namespace {
+
+TEST(LeadingZeroCount, CountsTheZerosBeforeTheFirstOtherDigitOfTheWholePart) {
+    const struct {
+        const char* text;
+        int zeros;
+    } cases[] = {{"0012", 2}, {"0.5", 0}, {"-007.5", 2}, {"0", 0}, {"", 0}, {"100", 0}, {"000", 2}, {"00.30", 1}};
+    for (const auto& c : cases) EXPECT_EQ(leadingZeroCount(c.text), c.zeros) << c.text;
+}
+
+TEST(RandomRowText, IsANumberWithAtMostOnePointAndALeadingMinusOnly) {
+    RandomSource random(5);
+    int points = 0, minus = 0, zeros = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string text = randomRowText(random);
+        ASSERT_EQ(text.find_first_not_of("0123456789.-"), std::string::npos) << text;
+        const size_t point = text.find('.');
+        const size_t digits = text.find_first_not_of('-');
+        ASSERT_NE(digits, std::string::npos) << text;
+        EXPECT_LE(digits, 1u) << text;
+        EXPECT_EQ(text.find('-', 1), std::string::npos) << text;
+        if (point != std::string::npos) {
+            EXPECT_EQ(text.find('.', point + 1), std::string::npos) << text;
+            EXPECT_GT(point, digits) << text;
+            EXPECT_LT(point + 1, text.size()) << text;
+        }
+        const int count = static_cast<int>(text.size() - digits - (point != std::string::npos));
+        EXPECT_GE(count, 1);
+        EXPECT_LE(count, 8);
+        points += point != std::string::npos;
+        minus += digits == 1;
+        zeros += leadingZeroCount(text) > 0;
+    }
+    // Each kind of number is common enough to be learned.
+    EXPECT_GT(points, 400);
+    EXPECT_GT(minus, 40);
+    EXPECT_GT(zeros, 100);
+}
+
+}  // namespace
+}  // namespace readout::train

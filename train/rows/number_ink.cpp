@@ -1,0 +1,206 @@
+#include "number_ink.h"
+
+#include <algorithm>
+#include <map>
+
+#include <opencv2/imgproc.hpp>
+
+#include "render_segments.h"
+#include "render_text.h"
+#include "row_text.h"
+
+namespace readout::train {
+
+namespace {
+
+constexpr double cellsPerChar = 1.25;  // sheet width per character, in digit heights
+constexpr double pointClearance = 0.4;  // of the spacing (2 pixels at least), between a point and the next digit
+constexpr double cornerRows = 0.15;    // of the digit height: the rows where a digit's bottom-right is looked for
+constexpr int subpixelBits = 4;
+constexpr double subpixelScale = 1 << subpixelBits;
+
+std::vector<cv::Point2f> cornersOf(const cv::Rect2d& r) {
+    return {cv::Point2f(r.x, r.y), cv::Point2f(r.x + r.width, r.y), cv::Point2f(r.x + r.width, r.y + r.height),
+            cv::Point2f(r.x, r.y + r.height)};
+}
+
+void fillQuad(cv::Mat& mask, const std::vector<cv::Point2f>& quad) {
+    std::vector<cv::Point> points;
+    for (const cv::Point2f& p : quad) points.emplace_back(cvRound(p.x * subpixelScale), cvRound(p.y * subpixelScale));
+    cv::fillPoly(mask, std::vector<std::vector<cv::Point>>{points}, cv::Scalar(255), cv::LINE_AA, subpixelBits);
+}
+
+// A rectangle whose top is shifted right by slant per pixel of height above bottom.
+std::vector<cv::Point2f> slantedBox(double x, double top, double width, double height, double bottom, double slant) {
+    std::vector<cv::Point2f> quad = cornersOf(cv::Rect2d(x, top, width, height));
+    for (cv::Point2f& p : quad) p.x += static_cast<float>(slant * (bottom - p.y));
+    return quad;
+}
+
+// The point's corners: square or round, its bottom at bottom.
+std::vector<cv::Point2f> drawPoint(cv::Mat& mask, double x, double bottom, const RowLook& look) {
+    const double size = std::max(1.5, look.pointSize);
+    const cv::Rect2d box(x, bottom - size, size, size);
+    if (look.roundPoint) {
+        cv::ellipse(mask, cv::Point(cvRound((x + size / 2) * subpixelScale), cvRound((bottom - size / 2) * subpixelScale)),
+                    cv::Size(cvRound(size / 2 * subpixelScale), cvRound(size / 2 * subpixelScale)), 0, 0, 360,
+                    cv::Scalar(255), cv::FILLED, cv::LINE_AA, subpixelBits);
+    } else {
+        fillQuad(mask, cornersOf(box));
+    }
+    return cornersOf(box);
+}
+
+// The font size at which a font's '8' is the given number of pixels high.
+int fontSizeFor(const std::string& font, double inkHeight) {
+    thread_local std::map<std::string, double> inkPerSize;
+    double& ratio = inkPerSize[font];
+    if (ratio == 0.0) {
+        constexpr int probe = 100;
+        cv::Mat mask = cv::Mat::zeros(probe * 3, probe * 3, CV_8U);
+        const DrawnChar drawn = drawFontChar(mask, font, '8', cv::Point(probe, probe * 2), probe);
+        ratio = drawn.ink.empty() ? 1.0 : drawn.ink.height / static_cast<double>(probe);
+    }
+    return std::max(4, cvRound(inkHeight / ratio));
+}
+
+// The rightmost column inked in either mask in the bottom rows of a character's box, where its point goes.
+double bottomRight(const cv::Mat& lit, const cv::Mat& ghost, const cv::Rect& box, double digitHeight) {
+    const int rows = std::max(1, cvRound(digitHeight * cornerRows));
+    const cv::Rect bottom = cv::Rect(box.x, box.br().y - rows, box.width, rows) & cv::Rect(0, 0, lit.cols, lit.rows);
+    if (bottom.empty()) return box.br().x;
+    cv::Mat inked;
+    cv::max(lit(bottom), ghost(bottom), inked);
+    const cv::Rect found = cv::boundingRect(inked > 100);
+    return found.empty() ? box.br().x : bottom.x + found.br().x;
+}
+
+struct Pen {
+    double x;                // where the next cell starts (its bottom-left: cells slant to the right above it)
+    double top, baseline;    // of full-height digits
+    double lastRight = -1;   // bottom-right of the last digit drawn, -1 before any
+};
+
+// One digit: into lit (or dim) with its unlit segments into ghost; returns its lit corners and advances the pen.
+std::vector<cv::Point2f> drawDigit(NumberInk& ink, cv::Mat& target, char digit, double scale, Pen& pen,
+                                   const RowLook& look) {
+    const double h = look.digitHeight * scale;
+    const double top = look.decimalsCentred && scale < 1.0 ? pen.top + (look.digitHeight - h) / 2 : pen.baseline - h;
+    if (look.glyphs == RowGlyphs::drawnSegments) {
+        SegmentStyle style = look.segments;
+        style.width *= scale;
+        style.height = h;
+        style.thickness *= scale;
+        style.gap *= scale;
+        const std::vector<cv::Point2f> corners =
+            drawSegmentDigit(target, ink.ghost, digit - '0', cv::Point2f(pen.x, top), style);
+        pen.lastRight = pen.x + style.width;
+        pen.x += style.width + look.spacing;
+        return corners;
+    }
+    const int size = fontSizeFor(look.font, h);
+    const cv::Point at(cvRound(pen.x), cvRound(top + h));
+    if (look.ghosts) drawFontChar(ink.ghost, look.font, look.glyphs == RowGlyphs::fourteenSegmentFont ? '~' : '8', at, size);
+    const DrawnChar drawn = drawFontChar(target, look.font, digit, at, size);
+    pen.lastRight = drawn.ink.empty() ? pen.x + drawn.advance : bottomRight(target, ink.ghost, drawn.ink, h);
+    pen.x += drawn.advance + look.spacing;
+    return cornersOf(drawn.ink);
+}
+
+std::vector<cv::Point2f> drawMinus(NumberInk& ink, Pen& pen, const RowLook& look) {
+    const double h = look.digitHeight;
+    if (look.glyphs != RowGlyphs::drawnSegments) {
+        const DrawnChar drawn = drawFontChar(ink.lit, look.font, '-', cv::Point(cvRound(pen.x), cvRound(pen.baseline)),
+                                             fontSizeFor(look.font, h));
+        pen.x += drawn.advance + look.spacing;
+        return cornersOf(drawn.ink);
+    }
+    const SegmentStyle& s = look.segments;
+    const double length = std::max(s.width - s.thickness, s.thickness * 2);
+    const std::vector<cv::Point2f> bar =
+        slantedBox(pen.x, pen.top + (h - s.thickness) / 2, length, s.thickness, pen.baseline, s.slant);
+    fillQuad(ink.lit, bar);
+    pen.x += length + look.spacing;
+    return bar;
+}
+
+// The point at the bottom right of the digit before it; the next digit keeps clear of it.
+std::vector<cv::Point2f> drawDecimalPoint(NumberInk& ink, Pen& pen, const RowLook& look) {
+    if (look.glyphs == RowGlyphs::printedFont) {
+        const DrawnChar drawn = drawFontChar(ink.lit, look.font, '.', cv::Point(cvRound(pen.x), cvRound(pen.baseline)),
+                                             fontSizeFor(look.font, look.digitHeight));
+        pen.x += drawn.advance + look.spacing;
+        return cornersOf(drawn.ink);
+    }
+    const double from = pen.lastRight < 0 ? pen.x : pen.lastRight;
+    const double x = from + std::max(1.0, look.spacing * look.pointOffset);
+    const std::vector<cv::Point2f> corners = drawPoint(ink.lit, x, pen.baseline, look);
+    pen.x = std::max(pen.x, x + std::max(1.5, look.pointSize) + std::max(2.0, look.spacing * pointClearance));
+    return corners;
+}
+
+void drawColon(NumberInk& ink, Pen& pen, const RowLook& look) {
+    const double h = look.digitHeight;
+    const double size = std::max(2.0, look.glyphs == RowGlyphs::drawnSegments ? look.segments.thickness : h * 0.11);
+    const double slant = look.segments.slant;
+    const double x = (pen.lastRight < 0 ? pen.x : pen.lastRight) + std::max(1.0, look.spacing * 0.5);
+    for (double at : {0.3, 0.7}) {
+        const double y = pen.top + h * at - size / 2;
+        const std::vector<cv::Point2f> dot =
+            slantedBox(x, y, size, size, pen.baseline, look.glyphs == RowGlyphs::drawnSegments ? slant : 0.0);
+        fillQuad(ink.lit, dot);
+        ink.chars.push_back({':', dot});
+    }
+    pen.x = x + size + std::max(1.0, look.spacing * 0.5) + look.spacing;
+}
+
+cv::Rect inkBox(const std::vector<const cv::Mat*>& masks, const cv::Rect& within) {
+    cv::Rect box;
+    for (const cv::Mat* m : masks) {
+        const cv::Rect part = cv::boundingRect((*m)(within));
+        if (!part.empty()) box = box.empty() ? part : box | part;
+    }
+    return box.empty() ? box : box + within.tl();
+}
+
+}  // namespace
+
+NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) {
+    const double h = look.digitHeight;
+    const cv::Size sheet(2 * room + cvRound((text.size() + 1) * cellsPerChar * h), 2 * room + cvRound(h * 1.5));
+    NumberInk ink;
+    ink.lit = cv::Mat::zeros(sheet, CV_8U);
+    ink.dim = cv::Mat::zeros(sheet, CV_8U);
+    ink.ghost = cv::Mat::zeros(sheet, CV_8U);
+    Pen pen{static_cast<double>(room), static_cast<double>(room), room + h};
+    const int faintZeros = look.faintZeros ? leadingZeroCount(text) : 0;
+    int digits = 0;
+    double decimalsFrom = -1;
+    bool afterPoint = false;
+    const bool hasPoint = text.find('.') != std::string::npos;  // clocks show no point
+    for (char c : text) {
+        if (c == '-') {
+            ink.chars.push_back({c, drawMinus(ink, pen, look)});
+        } else if (c == '.') {
+            ink.chars.push_back({c, drawDecimalPoint(ink, pen, look)});
+            afterPoint = true;
+            decimalsFrom = cv::boundingRect(ink.chars.back().corners).br().x + 1;
+        } else {
+            if (digits == look.colonAfter && !hasPoint) drawColon(ink, pen, look);
+            cv::Mat& target = digits < faintZeros ? ink.dim : ink.lit;
+            ink.chars.push_back({c, drawDigit(ink, target, c, afterPoint ? look.decimalScale : 1.0, pen, look)});
+            ++digits;
+        }
+    }
+    // Drawn segments always give their unlit ones; a look without ghosts does not show them.
+    if (!look.ghosts) ink.ghost.setTo(0);
+    const cv::Rect all(0, 0, sheet.width, sheet.height);
+    ink.box = inkBox({&ink.lit, &ink.dim, &ink.ghost}, all);
+    if (decimalsFrom >= 0 && !ink.box.empty()) {
+        const int from = std::clamp(cvRound(decimalsFrom), 0, sheet.width - 1);
+        ink.decimals = inkBox({&ink.lit, &ink.ghost}, cv::Rect(from, 0, sheet.width - from, sheet.height));
+    }
+    return ink;
+}
+
+}  // namespace readout::train

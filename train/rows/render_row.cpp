@@ -1,0 +1,144 @@
+#include "render_row.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+
+#include "degrade.h"
+#include "number_ink.h"
+#include "random_source.h"
+#include "row_frame.h"
+#include "row_labels.h"
+#include "row_look.h"
+#include "row_paint.h"
+#include "row_shades.h"
+#include "row_text.h"
+
+namespace readout::train {
+
+namespace {
+
+constexpr double emptyChance = 0.04;     // rows that show no number: blank cells, ghosts, labels
+constexpr double roomAround = 1.6;       // digit heights of sheet around the number
+constexpr double canvasPad = 0.3;        // digit heights around the crop that tilting may bring in
+constexpr double labelsInCropChance = 0.5;
+constexpr double lowResolutionChance = 0.25;  // digits 8-12 pixels high
+constexpr double minRowHeight = 12.0, maxRowHeight = 80.0;
+constexpr double maxRowWidth = 1000.0;
+constexpr double minDigitWidth = 5.0;  // final pixels
+constexpr double squashedChance = 0.35;  // crops whose digits come out wider than tall
+constexpr double stretchedChance = 0.15;
+
+std::vector<cv::Point2f> cornersOf(const cv::Rect& r) {
+    return {cv::Point2f(r.x, r.y), cv::Point2f(r.br().x, r.y), cv::Point2f(r.br().x, r.br().y),
+            cv::Point2f(r.x, r.br().y)};
+}
+
+// A margin in digit heights: mostly snug, sometimes generous.
+double randomMargin(RandomSource& random) {
+    return random.chance(0.7) ? random.uniform(0.05, 0.3) : random.uniform(0.3, 0.6);
+}
+
+// The horizontal scale the crop gets on its way to the row reader.
+double randomAspect(RandomSource& random) {
+    const double pick = random.uniform(0.0, 1.0);
+    if (pick < squashedChance) return random.uniform(1.4, 3.0);
+    if (pick < squashedChance + stretchedChance) return random.uniform(0.5, 0.8);
+    return random.uniform(0.8, 1.4);
+}
+
+// A row with no number: blank cells, their ghosts shown or not.
+void blankOut(NumberInk& ink, bool showGhosts) {
+    if (showGhosts) {
+        cv::max(ink.ghost, ink.lit, ink.ghost);
+        cv::max(ink.ghost, ink.dim, ink.ghost);
+    } else {
+        ink.ghost.setTo(0);
+    }
+    ink.lit.setTo(0);
+    ink.dim.setTo(0);
+    ink.chars.clear();
+    ink.decimals = cv::Rect();
+}
+
+std::string polarityName(const RowShades& shades) { return shades.ink < shades.window ? "dark" : "light"; }
+
+}  // namespace
+
+RowSample renderRow(uint64_t seed) {
+    RandomSource random(seed);
+    const bool empty = random.chance(emptyChance);
+    const std::string text = empty ? "" : randomRowText(random);
+    const RowLook look = randomRowLook(random);
+    const RowShades shades = randomShades(random, look.glyphs == RowGlyphs::printedFont);
+    const double h = look.digitHeight;
+    std::string kind = glyphName(look) + "-" + polarityName(shades) + "-" + shades.display;
+
+    NumberInk ink = drawNumberInk(empty ? std::string(random.integer(2, 6), '8') : text, look, cvRound(h * roomAround));
+    if (empty) {
+        blankOut(ink, look.ghosts);
+        kind += "-empty";
+    } else if (look.ghosts) {
+        kind += "-ghosts";
+    }
+    cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
+    const std::string labelled = drawRowLabels(labels, ink, look, random);
+    if (!labelled.empty()) kind += "-" + labelled;
+
+    // The crop: the number (and, sometimes, its labels) with a margin.
+    cv::Rect content = ink.box;
+    if (!labelled.empty() && random.chance(labelsInCropChance)) {
+        const cv::Rect row(0, ink.box.y - cvRound(h * 0.4), labels.cols, ink.box.height + cvRound(h * 0.8));
+        const cv::Rect near = cv::boundingRect(labels(row & cv::Rect(0, 0, labels.cols, labels.rows)));
+        if (!near.empty()) content |= near + (row & cv::Rect(0, 0, labels.cols, labels.rows)).tl();
+    }
+    const int left = cvRound(h * randomMargin(random)), right = cvRound(h * randomMargin(random));
+    const int top = cvRound(h * randomMargin(random)), bottom = cvRound(h * randomMargin(random));
+    const cv::Rect sheet(0, 0, ink.lit.cols, ink.lit.rows);
+    const cv::Rect crop =
+        cv::Rect(content.x - left, content.y - top, content.width + left + right, content.height + top + bottom) & sheet;
+    const int pad = cvRound(h * canvasPad);
+    const cv::Rect region = cv::Rect(crop.x - pad, crop.y - pad, crop.width + 2 * pad, crop.height + 2 * pad) & sheet;
+
+    PaintedExtras extras;
+    cv::Mat canvas = paintDisplay(ink, labels, region, shades, h, random, extras);
+    if (extras.decimalBox) kind += "-decimalbox";
+    if (extras.partlyLit) kind += "-partlit";
+
+    // A finder's crop is seldom quite level: turn the display a little and cut the turned crop.
+    std::vector<cv::Point2f> points = cornersOf(crop - region.tl());
+    const std::vector<cv::Point2f> numberCorners = cornersOf(ink.box - region.tl());
+    points.insert(points.end(), numberCorners.begin(), numberCorners.end());
+    tiltAndTurn(canvas, points, random, random.chance(0.6) ? 2.5 : 0.8, 0.004);
+    const cv::Rect turned =
+        cv::boundingRect(std::vector<cv::Point2f>(points.begin(), points.begin() + 4)) & cv::Rect(0, 0, canvas.cols, canvas.rows);
+    cv::Mat row = canvas(turned).clone();
+    const cv::Rect number =
+        cv::boundingRect(std::vector<cv::Point2f>(points.begin() + 4, points.end())) - turned.tl();
+    if (drawFrameEdges(row, number & cv::Rect(0, 0, row.cols, row.rows), shades.window, h, random)) kind += "-frame";
+    // Faint rows get milder noise and blur, or nothing would be left to read.
+    const double severity = random.uniform(0.2, std::abs(shades.ink - shades.window) < 50.0 ? 0.6 : 1.1);
+    lightUnevenly(row, random, severity);
+
+    // Scale: the digits' final height (sometimes only 8-12 pixels), then the row's aspect.
+    const double digitPixels = random.chance(lowResolutionChance) ? random.uniform(8.0, 12.0)
+                                                                  : std::exp(random.uniform(std::log(12.0), std::log(56.0)));
+    const double rowHeight = std::clamp(row.rows * digitPixels / h, minRowHeight, maxRowHeight);
+    const double factor = rowHeight / row.rows;
+    // Narrowed rows keep digits a few pixels wide.
+    const double aspect = std::clamp(randomAspect(random), std::min(1.0, minDigitWidth / (digitPixels * 0.5)),
+                                     maxRowWidth / (row.cols * factor));
+    if (aspect > 1.4) kind += "-squashed";
+    if (aspect < 0.8) kind += "-stretched";
+    if (rowHeight * h / row.rows < 12.5) kind += "-lowres";
+    cv::resize(row, row, cv::Size(std::max(1, cvRound(row.cols * aspect)), row.rows), 0, 0,
+               aspect < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    RowSample sample;
+    sample.image = photograph(row, factor, random, severity);
+    sample.text = text;
+    sample.kind = kind;
+    return sample;
+}
+
+}  // namespace readout::train

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "random_source.h"
+#include "render_segments.h"
+
+namespace readout::train {
+
+enum class RowGlyphs { drawnSegments, sevenSegmentFont, fourteenSegmentFont, printedFont };
+
+// How a display draws its number, in canvas pixels.
+struct RowLook {
+    RowGlyphs glyphs = RowGlyphs::drawnSegments;
+    std::string font;        // for the font kinds
+    SegmentStyle segments;   // for drawn segments; its height is the digit height
+    double digitHeight = 40.0;
+    double spacing = 8.0;    // between digit cells
+    double pointSize = 5.0;  // the decimal point's height
+    bool roundPoint = false;
+    double pointOffset = 0.3;    // from the digit's bottom-right to the point, as a fraction of the spacing
+    double decimalScale = 1.0;   // height of the digits after a point, relative to the others
+    bool decimalsCentred = false;  // small decimals centred on the digits rather than standing on their baseline
+    bool ghosts = false;     // unlit segments drawn (fonts draw them only when asked)
+    bool faintZeros = false; // leading zeros lit dimly
+    int colonAfter = -1;     // a clock's colon after this many digits; -1 for none
+};
+
+RowLook randomRowLook(RandomSource& random);
+
+// A short name of the look's glyphs, e.g. "segments" or "gapped-segments".
+std::string glyphName(const RowLook& look);
+
+}  // namespace readout::train

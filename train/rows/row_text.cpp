@@ -1,0 +1,42 @@
+#include "row_text.h"
+
+#include <vector>
+
+namespace readout::train {
+
+namespace {
+
+constexpr double leadingZeroChance = 0.22;
+constexpr double pointChance = 0.5;
+constexpr double minusChance = 0.07;
+
+}  // namespace
+
+std::string randomRowText(RandomSource& random) {
+    static const std::vector<int> lengths = {1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 8, 8};
+    const int count = random.pick(lengths);
+    std::string digits;
+    for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random.integer(0, 9));
+    if (count > 1 && random.chance(leadingZeroChance)) {
+        for (int i = random.integer(1, count - 1); i > 0; --i) digits[i - 1] = '0';
+    }
+    // Most points stand near the end: one to three decimals.
+    if (count > 1 && random.chance(pointChance)) {
+        const int decimals = random.chance(0.8) ? random.integer(1, std::min(3, count - 1)) : random.integer(1, count - 1);
+        digits.insert(digits.size() - decimals, ".");
+    }
+    if (random.chance(minusChance)) digits.insert(0, "-");
+    return digits;
+}
+
+int leadingZeroCount(const std::string& text) {
+    const size_t first = text.find_first_not_of('-');
+    if (first == std::string::npos) return 0;
+    const size_t point = text.find('.');
+    const size_t wholeEnd = point == std::string::npos ? text.size() : point;
+    int zeros = 0;
+    for (size_t i = first; i + 1 < wholeEnd && text[i] == '0'; ++i) ++zeros;
+    return zeros;
+}
+
+}  // namespace readout::train

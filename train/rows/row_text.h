@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "random_source.h"
+
+namespace readout::train {
+
+// A number as displays show it: 1-8 digits, leading zeros sometimes, at most one decimal point (never first or
+// last), a leading minus sometimes. Only '0'-'9', '.' and '-'.
+std::string randomRowText(RandomSource& random);
+
+// How many of the text's digits are leading zeros: zeros before the last digit of the whole part that come before
+// every other digit.
+int leadingZeroCount(const std::string& text);
+
+}  // namespace readout::train
