@@ -24,10 +24,14 @@ const std::vector<RowSource>& defaultRowSources() {
 
 std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources) {
     std::vector<Reading> readings;
+    bool sure = false;
     for (RowSource source : sources) {
+        if (sure) break;
         for (const Row& row : source(grey)) {
             Reading reading = readRow(row, recogniser);
-            if (hasDigit(reading.text)) readings.push_back(std::move(reading));
+            if (!hasDigit(reading.text)) continue;
+            sure = sure || reading.confidence >= sureConfidence;
+            readings.push_back(std::move(reading));
         }
     }
     std::stable_sort(readings.begin(), readings.end(),

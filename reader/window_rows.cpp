@@ -20,7 +20,6 @@ std::array<cv::Point2f, 4> cornersOf(const cv::RotatedRect& lyingRect) {
 
 std::vector<Row> windowRows(const cv::Mat& grey) {
     std::vector<Row> rows;
-    if (grey.cols >= rowLikeAspect * grey.rows) return rows;
     // The whole image is read as a row already.
     std::vector<scan::Window> candidates = scan::findWindows(grey, windowCandidates);
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),

@@ -9,10 +9,8 @@
 namespace readout::reader {
 
 // The digit rows of the display windows that the try-harder layer finds in a photo, best first, each cut level
-// with a margin around it (the row measured there may miss a faint digit at either end). An image that lies like
-// a row (a crop of a number, a display window) is its own row: none are looked for in it. Windows are measured
-// at fewer rows than the try-harder layer measures them: the rows are cut from the photo itself afterwards.
-constexpr double rowLikeAspect = 2.0;
+// with a margin around it (the row measured there may miss a faint digit at either end). Windows are measured at
+// fewer rows than the try-harder layer measures them: the rows are cut from the photo itself afterwards.
 constexpr int windowWorkRows = 64;
 constexpr int windowCandidates = 12;
 constexpr int windowRowLimit = 4;
