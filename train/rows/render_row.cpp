@@ -28,6 +28,7 @@ constexpr double minRowHeight = 12.0, maxRowHeight = 80.0;
 constexpr double maxRowWidth = 1000.0;
 constexpr double minDigitWidth = 5.0;  // final pixels
 constexpr double minRowWidth = 8.0;
+constexpr double maxMiddleGrey = 235.0;
 constexpr double squashedChance = 0.35;  // crops whose digits come out wider than tall
 constexpr double stretchedChance = 0.15;
 
@@ -61,6 +62,15 @@ void blankOut(NumberInk& ink, bool showGhosts) {
     ink.dim.setTo(0);
     ink.chars.clear();
     ink.decimals = cv::Rect();
+}
+
+// A camera exposes for what it looks at: a row whose middle grey came out blown is exposed down (glare may still
+// burn out a part of it).
+void exposeForTheDisplay(cv::Mat& row, RandomSource& random) {
+    std::vector<float> levels(row.begin<float>(), row.end<float>());
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    const double middle = levels[levels.size() / 2];
+    if (middle > maxMiddleGrey) row *= random.uniform(0.85, 1.0) * maxMiddleGrey / middle;
 }
 
 std::string polarityName(const RowShades& shades) { return shades.ink < shades.window ? "dark" : "light"; }
@@ -125,6 +135,7 @@ RowSample renderRow(uint64_t seed) {
     const bool delicate = std::abs(shades.ink - shades.window) < 50.0 || digitPixels < 12.0;
     const double severity = random.uniform(0.2, delicate ? 0.6 : 1.1);
     lightUnevenly(row, random, severity);
+    exposeForTheDisplay(row, random);
 
     const double rowHeight = std::clamp(row.rows * digitPixels / h, minRowHeight, maxRowHeight);
     const double factor = rowHeight / row.rows;

@@ -83,7 +83,7 @@ RowLook randomRowLook(RandomSource& random) {
     }
     look.ghosts = look.glyphs != RowGlyphs::printedFont && random.chance(ghostChance);
     look.faintZeros = look.glyphs != RowGlyphs::printedFont && random.chance(faintZeroChance);
-    if (random.chance(colonChance)) look.colonAfter = random.integer(1, 2);
+    if (look.glyphs != RowGlyphs::printedFont && random.chance(colonChance)) look.colonAfter = random.integer(1, 2);
     return look;
 }
 
