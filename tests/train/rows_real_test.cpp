@@ -84,6 +84,39 @@ TEST(CutRealField, HoldsTheWholeFieldWithAMarginAndItsDigits) {
     }
 }
 
+// Two fields side by side, and a third whose loose boxes reach up into the first's: no cut shows another field.
+TEST(CutRealField, StaysOutOfNeighbouringFields) {
+    const std::string folder = readout::testing::temporaryFolder();
+    writeFile(folder + "/labels.tsv", "path\texpected\tmode\tsource\nimages/n.png\t12 34 5\tdigits\tbench\n");
+    writeFile(folder + "/boxes.tsv", std::string(boxesHeader) +
+                                         "images/n.png\t200\t200\t0\t0\t1\t20\t20\t14\t40\n"
+                                         "images/n.png\t200\t200\t0\t1\t2\t36\t20\t14\t40\n"
+                                         "images/n.png\t200\t200\t1\t0\t3\t70\t20\t14\t40\n"
+                                         "images/n.png\t200\t200\t1\t1\t4\t86\t20\t14\t40\n"
+                                         "images/n.png\t200\t200\t2\t0\t5\t25\t55\t14\t45\n");
+    const std::vector<RealField> fields = readRealFields(folder);
+    ASSERT_EQ(fields.size(), 3u);
+    cv::Mat photo = cv::Mat::zeros(200, 200, CV_8U);
+    const uchar shade[] = {250, 170, 90};
+    photo(cv::Rect(20, 22, 30, 34)).setTo(shade[0]);  // the digits' ink, a little inside their loose boxes
+    photo(cv::Rect(70, 22, 30, 34)).setTo(shade[1]);
+    photo(cv::Rect(25, 66, 14, 34)).setTo(shade[2]);
+    for (size_t f = 0; f < fields.size(); ++f) {
+        for (uint64_t seed = 0; seed < 20; ++seed) {
+            RandomSource random(seed);
+            const cv::Mat cut = cutRealField(photo, fields[f], random).image;
+            for (size_t other = 0; other < fields.size(); ++other) {
+                const int count = cv::countNonZero(cut == shade[other]);
+                if (other == f) {
+                    EXPECT_GT(count, 0) << f << " " << seed;
+                } else {
+                    EXPECT_EQ(count, 0) << f << " shows " << other << ", seed " << seed;
+                }
+            }
+        }
+    }
+}
+
 TEST(CutRealField, LevelsATiltedField) {
     const std::string folder = readout::testing::temporaryFolder();
     writeFile(folder + "/labels.tsv", "path\texpected\tmode\tsource\nimages/t.png\t2468\tdigits\tbench\n");

@@ -30,7 +30,7 @@ TEST(RenderRow, GivesGreyRowsLabelledInTheAlphabetWithEveryLook) {
         ASSERT_EQ(row.image.type(), CV_8UC1) << row.kind;
         EXPECT_GE(row.image.rows, 11) << row.kind;
         EXPECT_LE(row.image.rows, 81) << row.kind;
-        EXPECT_GE(row.image.cols, 4) << row.kind;
+        EXPECT_GE(row.image.cols, 8) << row.kind;
         EXPECT_TRUE(row.pointsLabelled);
         EXPECT_EQ(row.text.find_first_not_of("0123456789.-"), std::string::npos) << row.text;
         const size_t point = row.text.find('.');

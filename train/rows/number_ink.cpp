@@ -15,6 +15,7 @@ namespace {
 
 constexpr double cellsPerChar = 1.25;  // sheet width per character, in digit heights
 constexpr double pointClearance = 0.4;  // of the spacing (2 pixels at least), between a point and the next digit
+constexpr double printedPointRoom = 0.08;  // of the digit height at least, after a printed point
 constexpr double cornerRows = 0.15;    // of the digit height: the rows where a digit's bottom-right is looked for
 constexpr int subpixelBits = 4;
 constexpr double subpixelScale = 1 << subpixelBits;
@@ -129,7 +130,7 @@ std::vector<cv::Point2f> drawDecimalPoint(NumberInk& ink, Pen& pen, const RowLoo
     if (look.glyphs == RowGlyphs::printedFont) {
         const DrawnChar drawn = drawFontChar(ink.lit, look.font, '.', cv::Point(cvRound(pen.x), cvRound(pen.baseline)),
                                              fontSizeFor(look.font, look.digitHeight));
-        pen.x += drawn.advance + look.spacing;
+        pen.x += drawn.advance + std::max(look.spacing, look.digitHeight * printedPointRoom);
         return cornersOf(drawn.ink);
     }
     const double from = pen.lastRight < 0 ? pen.x : pen.lastRight;
@@ -198,7 +199,9 @@ NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) 
     ink.box = inkBox({&ink.lit, &ink.dim, &ink.ghost}, all);
     if (decimalsFrom >= 0 && !ink.box.empty()) {
         const int from = std::clamp(cvRound(decimalsFrom), 0, sheet.width - 1);
-        ink.decimals = inkBox({&ink.lit, &ink.ghost}, cv::Rect(from, 0, sheet.width - from, sheet.height));
+        const cv::Rect digits = inkBox({&ink.lit, &ink.ghost}, cv::Rect(from, 0, sheet.width - from, sheet.height));
+        // From just after the point, so that a box around the decimals leaves the point outside.
+        if (!digits.empty()) ink.decimals = cv::Rect(from, digits.y, digits.br().x - from, digits.height);
     }
     return ink;
 }

@@ -15,10 +15,11 @@ namespace readout::train {
 
 namespace {
 
-constexpr double maxLevellingDegrees = 20.0;  // a steeper line through the boxes is more likely a bad box
+constexpr double maxLevellingDegrees = 30.0;  // a steeper line through the boxes is more likely a bad box
 constexpr double minLevellingDegrees = 0.5;
 constexpr int maxJitter = 3;                   // pixels
 constexpr double pi = 3.14159265358979323846;
+constexpr double farAway = 1e7;  // pixels: a room's side with no neighbour
 
 struct DigitBox {
     int index;
@@ -26,7 +27,10 @@ struct DigitBox {
     cv::Rect box;
 };
 
-using PhotoFields = std::map<int, std::vector<DigitBox>>;  // by field number
+struct PhotoBoxes {
+    cv::Size size;
+    std::map<int, std::vector<DigitBox>> fields;  // by field number
+};
 
 std::vector<std::string> splitBy(const std::string& line, char separator) {
     std::vector<std::string> parts;
@@ -37,7 +41,7 @@ std::vector<std::string> splitBy(const std::string& line, char separator) {
 }
 
 // boxes.tsv by photo path; boxes outside their photo are clipped to it.
-std::map<std::string, PhotoFields> readBoxes(const std::string& path) {
+std::map<std::string, PhotoBoxes> readBoxes(const std::string& path) {
     std::ifstream file(path);
     if (!file) throw std::runtime_error("cannot read " + path);
     std::string line;
@@ -48,7 +52,7 @@ std::map<std::string, PhotoFields> readBoxes(const std::string& path) {
     for (const char* name : {"path", "width", "height", "row", "index", "char", "x", "y", "w", "h"}) {
         if (!column.count(name)) throw std::runtime_error(path + ": no column " + name);
     }
-    std::map<std::string, PhotoFields> photos;
+    std::map<std::string, PhotoBoxes> photos;
     while (std::getline(file, line)) {
         const std::vector<std::string> f = splitBy(line, '\t');
         if (f.size() < header.size()) continue;
@@ -56,7 +60,9 @@ std::map<std::string, PhotoFields> readBoxes(const std::string& path) {
         const cv::Rect photo(0, 0, number("width"), number("height"));
         const cv::Rect box = cv::Rect(number("x"), number("y"), number("w"), number("h")) & photo;
         const std::string& symbol = f[column["char"]];
-        photos[f[column["path"]]][number("row")].push_back({number("index"), symbol.empty() ? '?' : symbol[0], box});
+        PhotoBoxes& photoBoxes = photos[f[column["path"]]];
+        photoBoxes.size = photo.size();
+        photoBoxes.fields[number("row")].push_back({number("index"), symbol.empty() ? '?' : symbol[0], box});
     }
     return photos;
 }
@@ -120,40 +126,88 @@ int jitteredMargin(double height, double lo, double hi, RandomSource& random) {
     return std::max(1, cvRound(margin) + random.integer(-jitter, jitter));
 }
 
+cv::Mat levelling(const RealField& field) {
+    const cv::Point2f centre(field.box.x + field.box.width / 2.0f, field.box.y + field.box.height / 2.0f);
+    return cv::getRotationMatrix2D(centre, field.angle, 1.0);
+}
+
+// The mean height of the digits' centres, once turned.
+double turnedCentreY(const std::vector<cv::Rect>& digits, const cv::Mat& turn) {
+    std::vector<cv::Point2f> centres;
+    for (const cv::Rect& d : digits) centres.emplace_back(d.x + d.width / 2.0f, d.y + d.height / 2.0f);
+    cv::transform(centres, centres, turn);
+    double sum = 0.0;
+    for (const cv::Point2f& c : centres) sum += c.y;
+    return sum / centres.size();
+}
+
+bool overlap(double a0, double a1, double b0, double b1) { return a0 < b1 && b0 < a1; }
+
+// Each field's room, in its levelled frame: the photo (about: levelling turns its corners out a little), less
+// what belongs to the neighbouring fields.
+void makeRoom(std::vector<RealField>& fields, cv::Size photo) {
+    for (RealField& f : fields) {
+        const cv::Mat turn = levelling(f);
+        const cv::Rect2d own = turnedBounds(f.digits, turn);
+        const double centre = turnedCentreY(f.digits, turn);
+        double left = 0, right = photo.width, top = 0, bottom = photo.height;
+        for (const RealField& g : fields) {
+            if (&g == &f) continue;
+            const cv::Rect2d other = turnedBounds(g.digits, turn);
+            if (overlap(own.x, own.br().x, other.x, other.br().x)) {
+                const double otherCentre = turnedCentreY(g.digits, turn);
+                if (otherCentre < centre) top = std::max(top, (centre + otherCentre) / 2);
+                if (otherCentre > centre) bottom = std::min(bottom, (centre + otherCentre) / 2);
+            } else if (overlap(own.y, own.br().y, other.y, other.br().y)) {
+                if (other.x < own.x) left = std::max(left, (other.br().x + own.x) / 2);
+                if (other.x > own.x) right = std::min(right, (own.br().x + other.x) / 2);
+            }
+        }
+        f.room = cv::Rect2d(left, top, right - left, bottom - top);
+    }
+}
+
 }  // namespace
 
 std::vector<RealField> readRealFields(const std::string& folder, std::vector<std::string>* skipped) {
     readout::labels::LabelsFile labels;
     std::string error;
     if (!readout::labels::loadLabels(folder + "/labels.tsv", labels, error)) throw std::runtime_error(error);
-    std::map<std::string, PhotoFields> boxes = readBoxes(folder + "/boxes.tsv");
+    std::map<std::string, PhotoBoxes> boxes = readBoxes(folder + "/boxes.tsv");
     std::vector<RealField> fields;
     auto skip = [&](const std::string& path, size_t field, const std::string& why) {
         if (skipped) skipped->push_back(path + " field " + std::to_string(field) + ": " + why);
     };
     for (const readout::labels::Label& label : labels.labels) {
-        PhotoFields& photo = boxes[label.path];
+        PhotoBoxes& photo = boxes[label.path];
         std::vector<std::string> texts;
         for (const std::string& t : splitBy(label.expected, ' ')) {
             if (!t.empty()) texts.push_back(t);
         }
-        for (const auto& [number, digitBoxes] : photo) {
+        for (const auto& [number, digitBoxes] : photo.fields) {
             if (number < 0 || number >= static_cast<int>(texts.size())) skip(label.path, number, "no such field in the labels");
         }
+        std::vector<RealField> photoFields;
         for (size_t i = 0; i < texts.size(); ++i) {
-            std::vector<DigitBox>& digitBoxes = photo[static_cast<int>(i)];
+            std::vector<DigitBox>& digitBoxes = photo.fields[static_cast<int>(i)];
             const std::string problem = fieldProblem(texts[i], digitBoxes);
             if (!problem.empty()) {
                 skip(label.path, i, problem);
                 continue;
             }
-            RealField field{readout::labels::imagePathOf(labels, label), label.source, cv::Rect(), texts[i], {}};
+            RealField field;
+            field.path = readout::labels::imagePathOf(labels, label);
+            field.source = label.source;
+            field.text = texts[i];
             for (const DigitBox& d : digitBoxes) {
                 field.digits.push_back(d.box);
                 field.box = field.box.empty() ? d.box : field.box | d.box;
             }
-            fields.push_back(field);
+            field.angle = rowAngle(field.digits);
+            photoFields.push_back(field);
         }
+        makeRoom(photoFields, photo.size);
+        fields.insert(fields.end(), photoFields.begin(), photoFields.end());
     }
     return fields;
 }
@@ -163,13 +217,19 @@ RowSample cutRealField(const cv::Mat& grey, const RealField& field, RandomSource
     std::vector<double> heights;
     for (const cv::Rect& d : digits) heights.push_back(d.height);
     const double height = std::max(1.0, median(heights));
-    const cv::Point2f centre(field.box.x + field.box.width / 2.0f, field.box.y + field.box.height / 2.0f);
-    cv::Mat turn = cv::getRotationMatrix2D(centre, rowAngle(digits), 1.0);
-    const cv::Rect2d content = turnedBounds(digits, turn);
+    cv::Mat turn = levelling(field);
+    const cv::Rect2d room = field.room.empty() ? cv::Rect2d(-farAway, -farAway, 2 * farAway, 2 * farAway) : field.room;
+    cv::Rect2d content = turnedBounds(digits, turn);
+    // Loose boxes reaching into a neighbouring field are cut at the room.
+    const double inTop = std::max(content.y, room.y), inBottom = std::min(content.br().y, room.br().y);
+    if (inTop < inBottom) content = cv::Rect2d(content.x, inTop, content.width, inBottom - inTop);
     const int left = jitteredMargin(height, 0.1, 0.8, random), right = jitteredMargin(height, 0.1, 0.8, random);
     const int top = jitteredMargin(height, 0.1, 0.5, random), bottom = jitteredMargin(height, 0.1, 0.5, random);
-    const cv::Rect cut(cvFloor(content.x) - left, cvFloor(content.y) - top,
-                       cvCeil(content.width) + left + right, cvCeil(content.height) + top + bottom);
+    const int x0 = cvFloor(std::min(content.x, std::max(content.x - left, room.x)));
+    const int y0 = cvFloor(std::min(content.y, std::max(content.y - top, room.y)));
+    const int x1 = cvCeil(std::max(content.br().x, std::min(content.br().x + right, room.br().x)));
+    const int y1 = cvCeil(std::max(content.br().y, std::min(content.br().y + bottom, room.br().y)));
+    const cv::Rect cut(x0, y0, x1 - x0, y1 - y0);
     turn.at<double>(0, 2) -= cut.x;
     turn.at<double>(1, 2) -= cut.y;
     RowSample sample;

@@ -27,6 +27,8 @@ constexpr double lowResolutionChance = 0.25;  // digits 8-12 pixels high
 constexpr double minRowHeight = 12.0, maxRowHeight = 80.0;
 constexpr double maxRowWidth = 1000.0;
 constexpr double minDigitWidth = 5.0;  // final pixels
+constexpr double minRowWidth = 8.0;
+constexpr double maxMiddleGrey = 235.0;
 constexpr double squashedChance = 0.35;  // crops whose digits come out wider than tall
 constexpr double stretchedChance = 0.15;
 
@@ -60,6 +62,15 @@ void blankOut(NumberInk& ink, bool showGhosts) {
     ink.dim.setTo(0);
     ink.chars.clear();
     ink.decimals = cv::Rect();
+}
+
+// A camera exposes for what it looks at: a row whose middle grey came out blown is exposed down (glare may still
+// burn out a part of it).
+void exposeForTheDisplay(cv::Mat& row, RandomSource& random) {
+    std::vector<float> levels(row.begin<float>(), row.end<float>());
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    const double middle = levels[levels.size() / 2];
+    if (middle > maxMiddleGrey) row *= random.uniform(0.85, 1.0) * maxMiddleGrey / middle;
 }
 
 std::string polarityName(const RowShades& shades) { return shades.ink < shades.window ? "dark" : "light"; }
@@ -117,18 +128,20 @@ RowSample renderRow(uint64_t seed) {
     const cv::Rect number =
         cv::boundingRect(std::vector<cv::Point2f>(points.begin() + 4, points.end())) - turned.tl();
     if (drawFrameEdges(row, number & cv::Rect(0, 0, row.cols, row.rows), shades.window, h, random)) kind += "-frame";
-    // Faint rows get milder noise and blur, or nothing would be left to read.
-    const double severity = random.uniform(0.2, std::abs(shades.ink - shades.window) < 50.0 ? 0.6 : 1.1);
-    lightUnevenly(row, random, severity);
-
     // Scale: the digits' final height (sometimes only 8-12 pixels), then the row's aspect.
     const double digitPixels = random.chance(lowResolutionChance) ? random.uniform(8.0, 12.0)
                                                                   : std::exp(random.uniform(std::log(12.0), std::log(56.0)));
+    // Faint or tiny rows get milder noise and blur, or nothing would be left to read.
+    const bool delicate = std::abs(shades.ink - shades.window) < 50.0 || digitPixels < 12.0;
+    const double severity = random.uniform(0.2, delicate ? 0.6 : 1.1);
+    lightUnevenly(row, random, severity);
+    exposeForTheDisplay(row, random);
+
     const double rowHeight = std::clamp(row.rows * digitPixels / h, minRowHeight, maxRowHeight);
     const double factor = rowHeight / row.rows;
-    // Narrowed rows keep digits a few pixels wide.
-    const double aspect = std::clamp(randomAspect(random), std::min(1.0, minDigitWidth / (digitPixels * 0.5)),
-                                     maxRowWidth / (row.cols * factor));
+    // Narrowed rows keep digits (and the row) a few pixels wide.
+    const double narrowest = std::max(std::min(1.0, minDigitWidth / (digitPixels * 0.5)), minRowWidth / (row.cols * factor));
+    const double aspect = std::clamp(randomAspect(random), narrowest, std::max(narrowest, maxRowWidth / (row.cols * factor)));
     if (aspect > 1.4) kind += "-squashed";
     if (aspect < 0.8) kind += "-stretched";
     if (rowHeight * h / row.rows < 12.5) kind += "-lowres";

@@ -13,9 +13,10 @@ constexpr double prefixChance = 0.1;
 constexpr double legendChance = 0.12;
 constexpr double segmentLettersChance = 0.3;  // legends in the display's own 14-segment letters
 
+// No digits among them: whatever a row shows beside its number is not part of the text.
 const std::vector<std::string> units = {"kWh", "L", "V", "mA", "A", "kg", "lb", "PSI", "Hz", "GAL", "km/h", "%",
-                                        "m3", "W", "C", "F", "mV", "KWH", "VOLT", "AC", "DC", "rpm", "h", "min"};
-const std::vector<std::string> prefixes = {"$", "$", "P", "T1", "No", "SALE", "A", "kW", "CH", "E"};
+                                        "m", "W", "C", "F", "mV", "KWH", "VOLT", "AC", "DC", "rpm", "h", "min"};
+const std::vector<std::string> prefixes = {"$", "$", "P", "T", "No", "SALE", "A", "kW", "CH", "E"};
 const std::vector<std::string> legends = {"TOTAL", "SALE", "PRICE", "LITRES", "kWh", "VOLUME", "AMOUNT", "HOLD",
                                           "AUTO", "TIME", "SPLIT", "DIST", "WATTS", "CAL", "SPM", "UNIT PRICE"};
 

@@ -1,6 +1,8 @@
 #include "row_look.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render_text.h"
 
@@ -16,6 +18,15 @@ constexpr double gappedChance = 0.3;  // thin LCD segments with wide gaps betwee
 constexpr double smallDecimalChance = 0.18;
 constexpr double faintZeroChance = 0.4;
 constexpr double colonChance = 0.08;
+
+// The segment fonts that look like displays (not the novelty faces).
+std::vector<std::string> displayFonts(FontKind kind) {
+    std::vector<std::string> fonts;
+    for (const std::string& f : fontFiles(kind)) {
+        if (f.find("SEGGCHAN") == std::string::npos) fonts.push_back(f);
+    }
+    return fonts;
+}
 
 RowGlyphs randomGlyphs(RandomSource& random) {
     const double kind = random.uniform(0.0, 1.0);
@@ -36,6 +47,8 @@ SegmentStyle randomSegments(RandomSource& random, double h) {
         s.thickness = h * random.uniform(0.09, 0.2);
         s.gap = random.chance(0.5) ? s.thickness * random.uniform(0.04, 0.3) : 0.0;
     }
+    // Narrow cells keep their segments slim, or the bars shrink to diamonds.
+    s.thickness = std::min(s.thickness, s.width * 0.3);
     s.slant = random.chance(slantChance) ? std::tan(random.uniform(1.0, maxSlantDegrees) * pi / 180.0) : 0.0;
     s.bevelled = random.chance(0.65);
     s.sixHasTop = random.chance(0.75);
@@ -51,8 +64,10 @@ RowLook randomRowLook(RandomSource& random) {
     look.glyphs = randomGlyphs(random);
     look.digitHeight = random.uniform(30.0, 56.0);
     const double h = look.digitHeight;
-    if (look.glyphs == RowGlyphs::sevenSegmentFont) look.font = random.pick(fontFiles(FontKind::sevenSegment));
-    if (look.glyphs == RowGlyphs::fourteenSegmentFont) look.font = random.pick(fontFiles(FontKind::fourteenSegment));
+    static const std::vector<std::string> sevenSegmentFonts = displayFonts(FontKind::sevenSegment);
+    static const std::vector<std::string> fourteenSegmentFonts = displayFonts(FontKind::fourteenSegment);
+    if (look.glyphs == RowGlyphs::sevenSegmentFont) look.font = random.pick(sevenSegmentFonts);
+    if (look.glyphs == RowGlyphs::fourteenSegmentFont) look.font = random.pick(fourteenSegmentFonts);
     if (look.glyphs == RowGlyphs::printedFont) look.font = random.pick(fontFiles(FontKind::printed));
     look.segments = randomSegments(random, h);
     look.spacing = look.glyphs == RowGlyphs::printedFont ? h * random.uniform(0.03, 0.2)
@@ -68,7 +83,7 @@ RowLook randomRowLook(RandomSource& random) {
     }
     look.ghosts = look.glyphs != RowGlyphs::printedFont && random.chance(ghostChance);
     look.faintZeros = look.glyphs != RowGlyphs::printedFont && random.chance(faintZeroChance);
-    if (random.chance(colonChance)) look.colonAfter = random.integer(1, 2);
+    if (look.glyphs != RowGlyphs::printedFont && random.chance(colonChance)) look.colonAfter = random.integer(1, 2);
     return look;
 }
 

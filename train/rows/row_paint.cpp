@@ -11,6 +11,7 @@ namespace {
 constexpr double decimalBoxChance = 0.1;
 constexpr double smallDecimalBoxChance = 0.45;  // energy meters often frame their smaller decimals
 constexpr double partlyLitChance = 0.4;
+constexpr double fadeOverGhost = 0.25;  // of the dim zeros' contrast
 constexpr double labelInkChance = 0.6;          // labels printed in the digits' own shade
 
 // Moves canvas toward level where weight (0-1) says so.
@@ -51,22 +52,23 @@ cv::Mat paintDisplay(const NumberInk& ink, const cv::Mat& labels, const cv::Rect
     const bool smallDecimals = !ink.decimals.empty() && ink.decimals.height < ink.box.height * 0.9;
     if (!ink.decimals.empty() && random.chance(smallDecimals ? smallDecimalBoxChance : decimalBoxChance)) {
         const int pad = std::max(1, cvRound(digitHeight * random.uniform(0.05, 0.14)));
-        const cv::Rect box(ink.decimals.x - pad, ink.decimals.y - pad, ink.decimals.width + 2 * pad,
-                           ink.decimals.height + 2 * pad);
+        const cv::Rect box(ink.decimals.x, ink.decimals.y - pad, ink.decimals.width + pad, ink.decimals.height + 2 * pad);
         drawDecimalBox(canvas, box - region.tl(), shades.window, digitHeight, random);
         extras.decimalBox = true;
     }
     blendToward(canvas, weightOf(ink.ghost(region)), shades.ghost);
     cv::Mat dim = weightOf(ink.dim(region));
     if (cv::countNonZero(ink.dim(region)) > 0 && random.chance(partlyLitChance)) {
-        fade(dim, random.uniform(0.2, 0.6), random.chance(0.5));
+        // The faded end stays brighter than an unlit segment.
+        const double ghostShare = (shades.ghost - shades.window) / (shades.dim - shades.window);
+        fade(dim, random.uniform(std::min(0.9, ghostShare + fadeOverGhost), 1.0), random.chance(0.5));
         extras.partlyLit = true;
     }
     blendToward(canvas, dim, shades.dim);
     cv::Mat lit = weightOf(ink.lit(region));
     if (shades.glow > 0.0) {
         cv::Mat halo;
-        cv::GaussianBlur(lit, halo, cv::Size(0, 0), digitHeight * random.uniform(0.05, 0.15));
+        cv::GaussianBlur(lit, halo, cv::Size(0, 0), digitHeight * random.uniform(0.04, 0.1));
         blendToward(canvas, halo * shades.glow, shades.ink);
     }
     blendToward(canvas, lit, shades.ink);

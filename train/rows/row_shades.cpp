@@ -13,6 +13,8 @@ using Colour = std::array<double, 3>;  // red, green, blue in 0-255
 
 constexpr double lowContrastChance = 0.15;
 constexpr double strongGhostChance = 0.12;  // unlit segments nearly as dark as lit ones
+constexpr double minLitOverGhost = 16.0;  // grey levels
+constexpr double dimOverGhost = 0.3;      // of the contrast
 
 const std::vector<Colour> backlights = {
     {110, 210, 70}, {255, 165, 30}, {60, 140, 255}, {235, 240, 255}, {255, 70, 50}, {150, 230, 220}};
@@ -45,7 +47,7 @@ Colour grey(double level) { return {level, level, level}; }
 RowShades randomShades(RandomSource& random, bool printed) {
     RowShades s;
     Colour window, ink;
-    double ghostShare = random.chance(strongGhostChance) ? random.uniform(0.35, 0.65) : random.uniform(0.04, 0.3);
+    double ghostShare = random.chance(strongGhostChance) ? random.uniform(0.3, 0.5) : random.uniform(0.04, 0.3);
     double gain = random.uniform(0.8, 1.15);
     const double kind = random.uniform(0.0, 1.0);
     if (printed) {
@@ -73,7 +75,7 @@ RowShades randomShades(RandomSource& random, bool printed) {
         window = grey(random.uniform(0, 45));
         gain = random.uniform(1.0, 2.2);  // a camera exposing for the room overexposes lit LEDs
         ghostShare *= 0.5;
-        s.glow = random.chance(0.5) ? random.uniform(0.15, 0.6) : 0.0;
+        s.glow = random.chance(0.5) ? random.uniform(0.1, 0.35) : 0.0;
         s.display = "led";
     }
     const GreyCamera camera = randomCamera(random, gain);
@@ -85,8 +87,12 @@ RowShades randomShades(RandomSource& random, bool printed) {
     } else if (std::abs(s.ink - s.window) < 30.0) {
         s.ink = s.ink < s.window ? std::max(0.0, s.window - 30.0) : std::min(255.0, s.window + 30.0);
     }
-    s.ghost = s.window + (s.ink - s.window) * ghostShare;
-    s.dim = s.window + (s.ink - s.window) * random.uniform(std::max(ghostShare, 0.2) + 0.1, 0.85);
+    // Lit segments stand out from unlit ones, or the number is not shown at all.
+    const double contrast = std::abs(s.ink - s.window);
+    ghostShare = std::min(ghostShare, 1.0 - std::max(minLitOverGhost, 0.4 * contrast) / std::max(contrast, 1.0));
+    s.ghost = s.window + (s.ink - s.window) * std::max(0.0, ghostShare);
+    // Dim zeros stay well apart from the unlit segments around them.
+    s.dim = s.window + (s.ink - s.window) * random.uniform(std::max(ghostShare, 0.0) + dimOverGhost, 0.9);
     return s;
 }
 
