@@ -9,6 +9,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "augment_row.h"
+#include "background_rows.h"
 #include "export_check.h"
 #include "random_source.h"
 #include "read_row.h"
@@ -23,6 +24,7 @@ namespace readout::train {
 namespace {
 
 constexpr uint64_t renderStream = 51, realStream = 52, validationStream = 53;
+constexpr double backgroundShare = 0.08;  // of the real rows: a part of the photo with no digits
 constexpr int heldOutEvery = 10;    // of the real photos, by the photo they were taken from
 constexpr double exportTolerance = 1e-4;
 
@@ -36,6 +38,7 @@ std::string originalOf(const std::string& path) { return path.substr(0, path.fin
 struct RealPhotos {
     std::vector<RealField> training, validation;
     std::map<std::string, cv::Mat> images;
+    std::map<std::string, std::vector<cv::Rect>> digitBoxes;  // of every field of a photo
 };
 
 RealPhotos loadRealPhotos(const std::string& folder, std::ostream& log) {
@@ -52,6 +55,8 @@ RealPhotos loadRealPhotos(const std::string& folder, std::ostream& log) {
             if (grey.empty()) throw std::runtime_error("cannot read " + field.path);
             photos.images[field.path] = grey;
         }
+        photos.digitBoxes[field.path].insert(photos.digitBoxes[field.path].end(), field.digits.begin(),
+                                             field.digits.end());
         const auto at = std::lower_bound(originals.begin(), originals.end(), originalOf(field.path)) - originals.begin();
         (at % heldOutEvery == heldOutEvery - 1 ? photos.validation : photos.training).push_back(field);
     }
@@ -77,7 +82,10 @@ std::vector<LabelledRow> realRows(const RealPhotos& photos, const std::vector<Re
     forEachIndex(0, count, threads, [&](int i, int) {
         RandomSource random(mixSeed(seed, stream, first + static_cast<uint64_t>(i)));
         const RealField& field = fields[static_cast<size_t>(random.integer(0, static_cast<int>(fields.size()) - 1))];
-        RowSample sample = cutRealField(photos.images.at(field.path), field, random);
+        const cv::Mat& photo = photos.images.at(field.path);
+        RowSample sample;
+        if (random.chance(backgroundShare)) sample.image = cutBackgroundRow(photo, photos.digitBoxes.at(field.path), random);
+        if (sample.image.empty()) sample = cutRealField(photo, field, random);
         sample.image = augmentRealRow(sample.image, random);
         rows[static_cast<size_t>(i)] = labelled(sample);
     });
@@ -102,12 +110,11 @@ bool runRecogniserTrainer(const RecogniserTrainerOptions& options, std::ostream&
     const auto start = std::chrono::steady_clock::now();
     const uint64_t seed = options.training.seed;
     const RealPhotos photos = loadRealPhotos(options.realFolder, log);
-    std::vector<LabelledRow> validation =
-        renderedRows(options.validationRows, seed, validationStream, 0, options.threads);
-    const size_t renderedValidation = validation.size();
+    std::vector<ValidationSet> validation = {
+        {"rendered", renderedRows(options.validationRows, seed, validationStream, 0, options.threads)}, {"real", {}}};
     for (const RealField& field : photos.validation) {
-        RandomSource random(mixSeed(seed, validationStream, validation.size()));
-        validation.push_back(labelled(cutRealField(photos.images.at(field.path), field, random)));
+        RandomSource random(mixSeed(seed, validationStream, validation[1].rows.size()));
+        validation[1].rows.push_back(labelled(cutRealField(photos.images.at(field.path), field, random)));
     }
     const EpochRows epochRows = [&](int epoch) {
         const uint64_t first = static_cast<uint64_t>(epoch) * 10000000ull;
@@ -123,14 +130,13 @@ bool runRecogniserTrainer(const RecogniserTrainerOptions& options, std::ostream&
     log << "export check: largest difference between OpenCV and libtorch " << std::scientific << difference
         << std::defaultfloat << "\n";
     if (!(difference <= exportTolerance)) return false;
-    const std::vector<LabelledRow> renderedPart(validation.begin(), validation.begin() + static_cast<long>(renderedValidation));
-    const std::vector<LabelledRow> realPart(validation.begin() + static_cast<long>(renderedValidation), validation.end());
     const auto openCVScores = [&](const cv::Mat& input) {
         const cv::Mat out = reader::forwardRowInput(input, net);
         return cv::Mat(out.size[1], out.size[3], CV_32F, const_cast<float*>(out.ptr<float>())).clone();
     };
-    log << "validation through OpenCV: rendered rows exact " << exactShare(renderedPart, openCVScores)
-        << ", real rows exact (points unlabelled) " << exactShare(realPart, openCVScores) << "\n";
+    log << "validation through OpenCV:";
+    for (const ValidationSet& set : validation) log << "  " << set.name << " exact " << exactShare(set.rows, openCVScores);
+    log << " (real rows without their points)\n";
 
     caffe::writeNetwork(trained.network, options.output + "/" + reader::recogniserDescription,
                         options.output + "/" + reader::recogniserWeights);

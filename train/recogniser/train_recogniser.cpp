@@ -101,7 +101,7 @@ double exactShare(const std::vector<LabelledRow>& rows, const std::function<cv::
     return static_cast<double>(right) / static_cast<double>(rows.size());
 }
 
-TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<LabelledRow>& validation,
+TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<ValidationSet>& validation,
                                   const RecogniserOptions& options, std::ostream& log) {
     torch::set_num_threads(options.threads);
     torch::manual_seed(options.seed);
@@ -133,8 +133,11 @@ TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<
         }
         net->eval();
         log << "epoch " << epoch + 1 << "/" << options.epochs << "  rows " << rows.size() << "  loss " << std::fixed
-            << std::setprecision(4) << lossSum / std::max<size_t>(1, batches.size()) << "  validation exact "
-            << exactShare(validation, [&](const cv::Mat& input) { return probabilitiesOf(net, input); }) << std::endl;
+            << std::setprecision(4) << lossSum / std::max<size_t>(1, batches.size());
+        for (const ValidationSet& set : validation)
+            log << "  " << set.name << " exact "
+                << exactShare(set.rows, [&](const cv::Mat& input) { return probabilitiesOf(net, input); });
+        log << std::endl;
     }
     net->eval();
     TrainedRecogniser trained;

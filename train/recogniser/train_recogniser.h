@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "caffe/caffe_writer.h"
@@ -21,6 +22,12 @@ struct RecogniserOptions {
 // The rows of one epoch: called with the epoch's number, from 0.
 using EpochRows = std::function<std::vector<LabelledRow>(int epoch)>;
 
+// Rows held out from training, by what they are ("rendered", "real", ...).
+struct ValidationSet {
+    std::string name;
+    std::vector<LabelledRow> rows;
+};
+
 struct TrainedRecogniser {
     caffe::Network network;
     std::vector<cv::Mat> checkInputs;  // rowInput images of several widths
@@ -28,9 +35,9 @@ struct TrainedRecogniser {
 };
 
 // Trains the row recogniser with CTC on the rows each epoch supplies (batched by width, in an order fixed by the
-// seed), reporting the loss and the share of validation rows read exactly per epoch, and exports it. The same
+// seed), reporting the loss and the share of each validation set read exactly per epoch, and exports it. The same
 // rows, options and seed give the same weights.
-TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<LabelledRow>& validation,
+TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<ValidationSet>& validation,
                                   const RecogniserOptions& options, std::ostream& log);
 
 // The share of rows whose greedy CTC reading (reader::numberOf of reader::decodeGreedy) is their text; rows
