@@ -73,6 +73,26 @@ void exposeForTheDisplay(cv::Mat& row, RandomSource& random) {
     if (middle > maxMiddleGrey) row *= random.uniform(0.85, 1.0) * maxMiddleGrey / middle;
 }
 
+bool slanted(const RowLook& look) {
+    if (look.glyphs == RowGlyphs::drawnSegments) return look.segments.slant > 0.0;
+    return look.font.find("Italic") != std::string::npos || look.font.find("Oblique") != std::string::npos;
+}
+
+// What the number itself shows beyond its digits, for the row's description.
+std::string numberFeatures(const std::string& text, const RowLook& look, const NumberInk& ink) {
+    std::string features;
+    if (slanted(look)) features += "-slanted";
+    if (look.decimalScale < 1.0 && text.find('.') != std::string::npos) features += "-smalldecimals";
+    for (const InkChar& c : ink.chars) {
+        if (c.symbol == ':') {
+            features += "-colon";
+            break;
+        }
+    }
+    if (cv::countNonZero(ink.dim) > 0) features += "-dimzeros";
+    return features;
+}
+
 std::string polarityName(const RowShades& shades) { return shades.ink < shades.window ? "dark" : "light"; }
 
 }  // namespace
@@ -93,6 +113,7 @@ RowSample renderRow(uint64_t seed) {
     } else if (look.ghosts) {
         kind += "-ghosts";
     }
+    kind += numberFeatures(text, look, ink);
     cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
     const std::string labelled = drawRowLabels(labels, ink, look, random);
     if (!labelled.empty()) kind += "-" + labelled;
