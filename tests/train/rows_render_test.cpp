@@ -21,6 +21,11 @@ TEST(RenderRow, IsTheSameForTheSameSeedAndDiffersBetweenSeeds) {
 
 bool has(const std::string& kind, const std::string& part) { return kind.find(part) != std::string::npos; }
 
+const char* const looks[] = {"segments-", "gapped-segments-", "dseg7-", "dseg14-", "printed-", "-dark-", "-light-",
+                             "-lcd", "-backlit", "-negative", "-led", "-ghosts", "-unit", "-prefix", "-legend",
+                             "-frame", "-decimalbox", "-partlit", "-squashed", "-stretched", "-lowres", "-slanted",
+                             "-smalldecimals", "-colon", "-dimzeros"};
+
 // Rows are grey row images labelled only with the alphabet, and the renderer's looks all turn up.
 TEST(RenderRow, GivesGreyRowsLabelledInTheAlphabetWithEveryLook) {
     std::set<std::string> seen;
@@ -39,13 +44,11 @@ TEST(RenderRow, GivesGreyRowsLabelledInTheAlphabetWithEveryLook) {
         }
         empty += row.text.empty();
         EXPECT_EQ(row.text.empty(), has(row.kind, "-empty")) << row.kind;
-        for (const char* part : {"segments-", "gapped-segments-", "dseg7-", "dseg14-", "printed-", "-dark-", "-light-",
-                                 "-lcd", "-backlit", "-negative", "-led", "-ghosts", "-unit", "-prefix", "-legend",
-                                 "-frame", "-decimalbox", "-partlit", "-squashed", "-stretched", "-lowres"}) {
-            if (has(row.kind, part)) seen.insert(part);
+        for (const char* look : looks) {
+            if (has(row.kind, look)) seen.insert(look);
         }
     }
-    EXPECT_EQ(seen.size(), 21u);
+    for (const char* look : looks) EXPECT_TRUE(seen.count(look)) << look;
     EXPECT_GT(empty, 5);
 }
 

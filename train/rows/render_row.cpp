@@ -29,6 +29,7 @@ constexpr double maxRowWidth = 1000.0;
 constexpr double minDigitWidth = 5.0;  // final pixels
 constexpr double minRowWidth = 8.0;
 constexpr double maxMiddleGrey = 235.0;
+constexpr double faintContrast = 50.0;  // grey levels between digits and window
 constexpr double squashedChance = 0.35;  // crops whose digits come out wider than tall
 constexpr double stretchedChance = 0.15;
 
@@ -73,6 +74,64 @@ void exposeForTheDisplay(cv::Mat& row, RandomSource& random) {
     if (middle > maxMiddleGrey) row *= random.uniform(0.85, 1.0) * maxMiddleGrey / middle;
 }
 
+bool slanted(const RowLook& look) {
+    if (look.glyphs == RowGlyphs::drawnSegments) return look.segments.slant > 0.0;
+    return look.font.find("Italic") != std::string::npos || look.font.find("Oblique") != std::string::npos;
+}
+
+// What the number itself shows beyond its digits, for the row's description.
+std::string numberFeatures(const std::string& text, const RowLook& look, const NumberInk& ink) {
+    std::string features;
+    if (slanted(look)) features += "-slanted";
+    if (look.decimalScale < 1.0 && text.find('.') != std::string::npos) features += "-smalldecimals";
+    for (const InkChar& c : ink.chars) {
+        if (c.symbol == ':') {
+            features += "-colon";
+            break;
+        }
+    }
+    if (cv::countNonZero(ink.dim) > 0) features += "-dimzeros";
+    return features;
+}
+
+// The crop around the number (and, when asked, the labels beside it) with a margin on every side.
+cv::Rect rowCrop(const NumberInk& ink, const cv::Mat& labels, bool withLabels, double h, RandomSource& random) {
+    const cv::Rect sheet(0, 0, labels.cols, labels.rows);
+    cv::Rect content = ink.box;
+    if (withLabels) {
+        const cv::Rect row = cv::Rect(0, ink.box.y - cvRound(h * 0.4), labels.cols, ink.box.height + cvRound(h * 0.8)) & sheet;
+        const cv::Rect near = cv::boundingRect(labels(row));
+        if (!near.empty()) content |= near + row.tl();
+    }
+    const int left = cvRound(h * randomMargin(random)), right = cvRound(h * randomMargin(random));
+    const int top = cvRound(h * randomMargin(random)), bottom = cvRound(h * randomMargin(random));
+    return cv::Rect(content.x - left, content.y - top, content.width + left + right, content.height + top + bottom) &
+           sheet;
+}
+
+// The cut row (32-bit float, digits digitHeight pixels high) as a camera and the way to the reader leave it: light,
+// the digits' final height (sometimes only 8-12 pixels), the row's aspect, blur, noise and compression.
+cv::Mat photographRow(cv::Mat& row, double digitHeight, bool faint, RandomSource& random, std::string& kind) {
+    const double digitPixels = random.chance(lowResolutionChance) ? random.uniform(8.0, 12.0)
+                                                                  : std::exp(random.uniform(std::log(12.0), std::log(56.0)));
+    // Faint or tiny rows get milder noise and blur, or nothing would be left to read.
+    const double severity = random.uniform(0.2, faint || digitPixels < 12.0 ? 0.6 : 1.1);
+    lightUnevenly(row, random, severity);
+    exposeForTheDisplay(row, random);
+
+    const double rowHeight = std::clamp(row.rows * digitPixels / digitHeight, minRowHeight, maxRowHeight);
+    const double factor = rowHeight / row.rows;
+    // Narrowed rows keep digits (and the row) a few pixels wide.
+    const double narrowest = std::max(std::min(1.0, minDigitWidth / (digitPixels * 0.5)), minRowWidth / (row.cols * factor));
+    const double aspect = std::clamp(randomAspect(random), narrowest, std::max(narrowest, maxRowWidth / (row.cols * factor)));
+    if (aspect > 1.4) kind += "-squashed";
+    if (aspect < 0.8) kind += "-stretched";
+    if (digitHeight * factor < 12.5) kind += "-lowres";
+    cv::resize(row, row, cv::Size(std::max(1, cvRound(row.cols * aspect)), row.rows), 0, 0,
+               aspect < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    return photograph(row, factor, random, severity);
+}
+
 std::string polarityName(const RowShades& shades) { return shades.ink < shades.window ? "dark" : "light"; }
 
 }  // namespace
@@ -93,24 +152,15 @@ RowSample renderRow(uint64_t seed) {
     } else if (look.ghosts) {
         kind += "-ghosts";
     }
+    kind += numberFeatures(text, look, ink);
     cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
     const std::string labelled = drawRowLabels(labels, ink, look, random);
     if (!labelled.empty()) kind += "-" + labelled;
 
-    // The crop: the number (and, sometimes, its labels) with a margin.
-    cv::Rect content = ink.box;
-    if (!labelled.empty() && random.chance(labelsInCropChance)) {
-        const cv::Rect row(0, ink.box.y - cvRound(h * 0.4), labels.cols, ink.box.height + cvRound(h * 0.8));
-        const cv::Rect near = cv::boundingRect(labels(row & cv::Rect(0, 0, labels.cols, labels.rows)));
-        if (!near.empty()) content |= near + (row & cv::Rect(0, 0, labels.cols, labels.rows)).tl();
-    }
-    const int left = cvRound(h * randomMargin(random)), right = cvRound(h * randomMargin(random));
-    const int top = cvRound(h * randomMargin(random)), bottom = cvRound(h * randomMargin(random));
-    const cv::Rect sheet(0, 0, ink.lit.cols, ink.lit.rows);
-    const cv::Rect crop =
-        cv::Rect(content.x - left, content.y - top, content.width + left + right, content.height + top + bottom) & sheet;
+    const cv::Rect crop = rowCrop(ink, labels, !labelled.empty() && random.chance(labelsInCropChance), h, random);
     const int pad = cvRound(h * canvasPad);
-    const cv::Rect region = cv::Rect(crop.x - pad, crop.y - pad, crop.width + 2 * pad, crop.height + 2 * pad) & sheet;
+    const cv::Rect region =
+        cv::Rect(crop.x - pad, crop.y - pad, crop.width + 2 * pad, crop.height + 2 * pad) & cv::Rect(0, 0, labels.cols, labels.rows);
 
     PaintedExtras extras;
     cv::Mat canvas = paintDisplay(ink, labels, region, shades, h, random, extras);
@@ -128,27 +178,9 @@ RowSample renderRow(uint64_t seed) {
     const cv::Rect number =
         cv::boundingRect(std::vector<cv::Point2f>(points.begin() + 4, points.end())) - turned.tl();
     if (drawFrameEdges(row, number & cv::Rect(0, 0, row.cols, row.rows), shades.window, h, random)) kind += "-frame";
-    // Scale: the digits' final height (sometimes only 8-12 pixels), then the row's aspect.
-    const double digitPixels = random.chance(lowResolutionChance) ? random.uniform(8.0, 12.0)
-                                                                  : std::exp(random.uniform(std::log(12.0), std::log(56.0)));
-    // Faint or tiny rows get milder noise and blur, or nothing would be left to read.
-    const bool delicate = std::abs(shades.ink - shades.window) < 50.0 || digitPixels < 12.0;
-    const double severity = random.uniform(0.2, delicate ? 0.6 : 1.1);
-    lightUnevenly(row, random, severity);
-    exposeForTheDisplay(row, random);
 
-    const double rowHeight = std::clamp(row.rows * digitPixels / h, minRowHeight, maxRowHeight);
-    const double factor = rowHeight / row.rows;
-    // Narrowed rows keep digits (and the row) a few pixels wide.
-    const double narrowest = std::max(std::min(1.0, minDigitWidth / (digitPixels * 0.5)), minRowWidth / (row.cols * factor));
-    const double aspect = std::clamp(randomAspect(random), narrowest, std::max(narrowest, maxRowWidth / (row.cols * factor)));
-    if (aspect > 1.4) kind += "-squashed";
-    if (aspect < 0.8) kind += "-stretched";
-    if (rowHeight * h / row.rows < 12.5) kind += "-lowres";
-    cv::resize(row, row, cv::Size(std::max(1, cvRound(row.cols * aspect)), row.rows), 0, 0,
-               aspect < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
     RowSample sample;
-    sample.image = photograph(row, factor, random, severity);
+    sample.image = photographRow(row, h, std::abs(shades.ink - shades.window) < faintContrast, random, kind);
     sample.text = text;
     sample.kind = kind;
     return sample;

@@ -34,9 +34,14 @@ void fade(cv::Mat& weight, double share, bool downwards) {
     }
 }
 
-void drawDecimalBox(cv::Mat& canvas, const cv::Rect& box, double window, double digitHeight, RandomSource& random) {
-    const double shift = random.uniform(20.0, 70.0);
-    const double level = window > 127.5 ? window - shift : window + shift;
+// A box of its own shade behind the decimals: away from the ink where there is room, never more than a third of
+// the way toward it.
+void drawDecimalBox(cv::Mat& canvas, const cv::Rect& box, const RowShades& shades, double digitHeight,
+                    RandomSource& random) {
+    const double towardInk = shades.ink - shades.window;
+    const double shift = std::max(12.0, std::abs(towardInk) * random.uniform(0.15, 0.35));
+    const double away = shades.window - (towardInk > 0 ? shift : -shift);
+    const double level = away >= 0.0 && away <= 255.0 ? away : shades.window + (towardInk > 0 ? shift : -shift);
     if (random.chance(0.6)) {
         cv::rectangle(canvas, box, cv::Scalar(level), cv::FILLED);
     } else {
@@ -53,7 +58,7 @@ cv::Mat paintDisplay(const NumberInk& ink, const cv::Mat& labels, const cv::Rect
     if (!ink.decimals.empty() && random.chance(smallDecimals ? smallDecimalBoxChance : decimalBoxChance)) {
         const int pad = std::max(1, cvRound(digitHeight * random.uniform(0.05, 0.14)));
         const cv::Rect box(ink.decimals.x, ink.decimals.y - pad, ink.decimals.width + pad, ink.decimals.height + 2 * pad);
-        drawDecimalBox(canvas, box - region.tl(), shades.window, digitHeight, random);
+        drawDecimalBox(canvas, box - region.tl(), shades, digitHeight, random);
         extras.decimalBox = true;
     }
     blendToward(canvas, weightOf(ink.ghost(region)), shades.ghost);
