@@ -45,15 +45,39 @@ TEST(RowNetwork, ExportsWithItsNormalisationFoldedSoOpenCVComputesWhatLibtorchDo
     }
 }
 
-// Scores that read `text` at one column per character, blanks between.
-cv::Mat scoresReading(const std::string& text) {
+// Scores that read `text` at one column per character, blanks between, each character with the probability.
+cv::Mat scoresReading(const std::string& text, float probability = 1) {
     cv::Mat scores(reader::rowClassCount, static_cast<int>(2 * text.size() + 1), CV_32F, cv::Scalar(0));
     for (int c = 0; c < scores.cols; ++c) scores.at<float>(reader::blankClass, c) = 1;
     for (size_t i = 0; i < text.size(); ++i) {
-        scores.at<float>(reader::blankClass, static_cast<int>(2 * i + 1)) = 0;
-        scores.at<float>(reader::classOfSymbol(text[i]), static_cast<int>(2 * i + 1)) = 1;
+        scores.at<float>(reader::blankClass, static_cast<int>(2 * i + 1)) = 1 - probability;
+        scores.at<float>(reader::classOfSymbol(text[i]), static_cast<int>(2 * i + 1)) = probability;
     }
     return scores;
+}
+
+TEST(ExactAtCoverage, KeepsTheMostConfidentRowsAndSaysHowManyAreRight) {
+    // Row i reads reads[i] with probability probabilities[i]; every row shows "5".
+    const std::vector<std::string> reads = {"5", "6", "5", "6"};
+    const std::vector<float> probabilities = {0.9f, 0.8f, 0.7f, 0.2f};
+    std::vector<LabelledRow> rows(4);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].input = cv::Mat(1, 1, CV_32F, cv::Scalar(static_cast<float>(i)));
+        rows[i].text = "5";
+    }
+    const auto scoresOf = [&](const cv::Mat& input) {
+        const size_t i = static_cast<size_t>(input.at<float>(0, 0));
+        return scoresReading(reads[i], probabilities[i]);
+    };
+    const std::vector<CoveragePoint> points = exactAtCoverage(rows, scoresOf, {1.0, 0.75, 0.5, 0.25});
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_DOUBLE_EQ(points[0].exact, 0.5);
+    EXPECT_FLOAT_EQ(static_cast<float>(points[0].confidence), 0.2f);
+    EXPECT_NEAR(points[1].exact, 2.0 / 3, 1e-9);
+    EXPECT_DOUBLE_EQ(points[2].exact, 0.5);
+    EXPECT_FLOAT_EQ(static_cast<float>(points[2].confidence), 0.8f);
+    EXPECT_DOUBLE_EQ(points[3].exact, 1.0);
+    EXPECT_DOUBLE_EQ(points[3].answered, 0.25);
 }
 
 TEST(ExactShare, ComparesRealRowsWithoutTheirPoints) {

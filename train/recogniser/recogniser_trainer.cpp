@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -137,7 +138,12 @@ bool runRecogniserTrainer(const RecogniserTrainerOptions& options, std::ostream&
     log << "validation through OpenCV:";
     for (const ValidationSet& set : validation) log << "  " << set.name << " exact " << exactShare(set.rows, openCVScores);
     log << " (real rows without their points)\n";
+    for (const ValidationSet& set : validation)
+        for (const CoveragePoint& point : exactAtCoverage(set.rows, openCVScores, {1.0, 0.95, 0.9, 0.8}))
+            log << "  " << set.name << ": " << std::lround(100 * point.answered) << " % answered (confidence >= "
+                << point.confidence << "): " << 100 * point.exact << " % exact\n";
 
+    std::filesystem::create_directories(options.output);
     caffe::writeNetwork(trained.network, options.output + "/" + reader::recogniserDescription,
                         options.output + "/" + reader::recogniserWeights);
     std::string error;

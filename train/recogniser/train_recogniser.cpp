@@ -91,14 +91,50 @@ cv::Mat checkInput(int width, uint64_t seed) {
 
 }  // namespace
 
+namespace {
+
+struct RowVerdict {
+    float confidence;
+    bool exact;
+};
+
+std::vector<RowVerdict> verdictsOf(const std::vector<LabelledRow>& rows,
+                                   const std::function<cv::Mat(const cv::Mat&)>& scoresOf) {
+    std::vector<RowVerdict> verdicts;
+    for (const LabelledRow& row : rows) {
+        const std::vector<reader::DecodedChar> chars = reader::numberOf(reader::decodeGreedy(scoresOf(row.input)));
+        const std::string read = reader::textOf(chars);
+        const bool exact = row.pointsLabelled ? read == row.text : withoutPoints(read) == withoutPoints(row.text);
+        verdicts.push_back({reader::confidenceOf(chars), exact});
+    }
+    return verdicts;
+}
+
+}  // namespace
+
 double exactShare(const std::vector<LabelledRow>& rows, const std::function<cv::Mat(const cv::Mat&)>& scoresOf) {
     if (rows.empty()) return 0.0;
     size_t right = 0;
-    for (const LabelledRow& row : rows) {
-        const std::string read = reader::textOf(reader::numberOf(reader::decodeGreedy(scoresOf(row.input))));
-        right += row.pointsLabelled ? read == row.text : withoutPoints(read) == withoutPoints(row.text);
-    }
+    for (const RowVerdict& verdict : verdictsOf(rows, scoresOf)) right += verdict.exact;
     return static_cast<double>(right) / static_cast<double>(rows.size());
+}
+
+std::vector<CoveragePoint> exactAtCoverage(const std::vector<LabelledRow>& rows,
+                                           const std::function<cv::Mat(const cv::Mat&)>& scoresOf,
+                                           const std::vector<double>& answered) {
+    std::vector<RowVerdict> verdicts = verdictsOf(rows, scoresOf);
+    std::stable_sort(verdicts.begin(), verdicts.end(),
+                     [](const RowVerdict& a, const RowVerdict& b) { return a.confidence > b.confidence; });
+    std::vector<CoveragePoint> points;
+    for (double share : answered) {
+        const size_t kept = std::min(verdicts.size(), static_cast<size_t>(std::ceil(share * verdicts.size())));
+        if (kept == 0) continue;
+        size_t right = 0;
+        for (size_t i = 0; i < kept; ++i) right += verdicts[i].exact;
+        points.push_back({static_cast<double>(kept) / verdicts.size(), verdicts[kept - 1].confidence,
+                          static_cast<double>(right) / kept});
+    }
+    return points;
 }
 
 TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<ValidationSet>& validation,

@@ -44,4 +44,15 @@ TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<
 // whose points are unlabelled are compared without points.
 double exactShare(const std::vector<LabelledRow>& rows, const std::function<cv::Mat(const cv::Mat&)>& scoresOf);
 
+// The share read exactly among the rows kept when the least confident are refused, so that each share of the
+// rows is answered: one figure per share asked for, with the confidence it takes.
+struct CoveragePoint {
+    double answered = 0;   // the share of rows kept
+    double confidence = 0; // the least confidence kept
+    double exact = 0;      // the share of the kept rows read exactly
+};
+std::vector<CoveragePoint> exactAtCoverage(const std::vector<LabelledRow>& rows,
+                                           const std::function<cv::Mat(const cv::Mat&)>& scoresOf,
+                                           const std::vector<double>& answered);
+
 }  // namespace readout::train
