@@ -59,7 +59,7 @@ cv::Mat scoresReading(const std::string& text, float probability = 1) {
 TEST(ExactAtCoverage, KeepsTheMostConfidentRowsAndSaysHowManyAreRight) {
     // Row i reads reads[i] with probability probabilities[i]; every row shows "5".
     const std::vector<std::string> reads = {"5", "6", "5", "6"};
-    const std::vector<float> probabilities = {0.9f, 0.8f, 0.7f, 0.2f};
+    const std::vector<float> probabilities = {0.95f, 0.85f, 0.75f, 0.6f};
     std::vector<LabelledRow> rows(4);
     for (size_t i = 0; i < rows.size(); ++i) {
         rows[i].input = cv::Mat(1, 1, CV_32F, cv::Scalar(static_cast<float>(i)));
@@ -72,10 +72,10 @@ TEST(ExactAtCoverage, KeepsTheMostConfidentRowsAndSaysHowManyAreRight) {
     const std::vector<CoveragePoint> points = exactAtCoverage(rows, scoresOf, {1.0, 0.75, 0.5, 0.25});
     ASSERT_EQ(points.size(), 4u);
     EXPECT_DOUBLE_EQ(points[0].exact, 0.5);
-    EXPECT_FLOAT_EQ(static_cast<float>(points[0].confidence), 0.2f);
+    EXPECT_FLOAT_EQ(static_cast<float>(points[0].confidence), 0.6f);
     EXPECT_NEAR(points[1].exact, 2.0 / 3, 1e-9);
     EXPECT_DOUBLE_EQ(points[2].exact, 0.5);
-    EXPECT_FLOAT_EQ(static_cast<float>(points[2].confidence), 0.8f);
+    EXPECT_FLOAT_EQ(static_cast<float>(points[2].confidence), 0.85f);
     EXPECT_DOUBLE_EQ(points[3].exact, 1.0);
     EXPECT_DOUBLE_EQ(points[3].answered, 0.25);
 }
