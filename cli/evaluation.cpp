@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/coverage.h"
+#include "cli/refuse_unsure.h"
 #include "labels/reading_match.h"
 
 namespace readout::cli {
@@ -35,13 +37,6 @@ std::string describeMismatch(const Label& label, const Outcome& outcome) {
     if (label.mode == LabelMode::digits) line += " (digits)";
     if (outcome.status == Status::badInput) return line + ", not read: " + outcome.message + "\n";
     return line + ", read " + (outcome.text.empty() ? "nothing" : outcome.text) + "\n";
-}
-
-// "right of images" as a count and a percentage, 12 characters wide.
-std::string share(size_t right, size_t images) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%5zu %5.1f%%", right, images == 0 ? 0.0 : 100.0 * right / images);
-    return text;
 }
 
 std::string accuracyTable(const std::vector<Tally>& tallies) {
@@ -77,6 +72,12 @@ std::string timingLine(const LabelsFile& file, const std::vector<Outcome>& outco
 
 }  // namespace
 
+std::string share(size_t right, size_t images) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%5zu %5.1f%%", right, images == 0 ? 0.0 : 100.0 * right / images);
+    return text;
+}
+
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -87,14 +88,15 @@ double percentile(std::vector<double> values, double fraction) {
     return values[below] + weight * (values[below + 1] - values[below]);
 }
 
-std::string evaluationReport(const LabelsFile& file, const std::vector<Outcome>& outcomes) {
+std::string evaluationReport(const LabelsFile& file, const std::vector<Outcome>& outcomes,
+                             const EvaluationRules& rules) {
     std::vector<Tally> tallies;
     Tally overall{overallName};
     std::string mismatches;
     size_t mismatchCount = 0;
     for (size_t i = 0; i < file.labels.size(); ++i) {
         const Label& label = file.labels[i];
-        const Outcome& outcome = outcomes[i];
+        const Outcome outcome = refuseUnsure(outcomes[i], rules.minConfidence);
         const bool read = outcome.status != Status::badInput;
         const bool right = read && labels::matchesLabel(outcome.text, label.expected, label.mode);
         const bool digitsRight = read && labels::matchesDigits(outcome.text, label.expected);
@@ -111,7 +113,8 @@ std::string evaluationReport(const LabelsFile& file, const std::vector<Outcome>&
     }
     tallies.push_back(overall);
     return "mismatches: " + std::to_string(mismatchCount) + " of " + std::to_string(file.labels.size()) + "\n" +
-           mismatches + accuracyTable(tallies) + timingLine(file, outcomes);
+           mismatches + accuracyTable(tallies) + (rules.coverage ? coverageReport(file, outcomes) : "") +
+           timingLine(file, outcomes);
 }
 
 }  // namespace readout::cli

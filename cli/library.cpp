@@ -12,8 +12,8 @@ namespace {
 
 constexpr int firstCapacity = 256;
 
-// Opens the first candidate that loads and exports every name; nullptr when none does, with error naming every
-// candidate and what was wrong with it.
+}  // namespace
+
 void* openExporting(const std::vector<std::string>& candidates, const std::vector<const char*>& names,
                     const std::string& library, std::string& error) {
     error = "cannot load " + library + ":";
@@ -33,8 +33,6 @@ void* openExporting(const std::vector<std::string>& candidates, const std::vecto
     }
     return nullptr;
 }
-
-}  // namespace
 
 bool loadLibrary(const std::vector<std::string>& candidates, Library& library, std::string& error) {
     void* handle = openExporting(candidates, {"ocrInit", "ocrPredict", "add"}, "libreadout.so", error);

@@ -14,6 +14,11 @@ struct Library {
                     int textCapacity) = nullptr;
 };
 
+// Opens the first candidate that loads and exports every name; nullptr when none does, with error naming every
+// candidate and what was wrong with it (library names the library in the message).
+void* openExporting(const std::vector<std::string>& candidates, const std::vector<const char*>& names,
+                    const std::string& library, std::string& error);
+
 // Loads the first candidate that loads and exports the library's three functions. On failure false, with error
 // naming every candidate and what was wrong with it.
 bool loadLibrary(const std::vector<std::string>& candidates, Library& library, std::string& error);

@@ -14,6 +14,9 @@ constexpr const char* installedLibrary = READOUT_INSTALLED_LIBRARY;
 constexpr const char* scanLibraryName = READOUT_SCAN_LIBRARY_NAME;
 constexpr const char* builtScanLibrary = READOUT_BUILT_SCAN_LIBRARY;
 constexpr const char* installedScanLibrary = READOUT_INSTALLED_SCAN_LIBRARY;
+constexpr const char* readerLibraryName = READOUT_READER_LIBRARY_NAME;
+constexpr const char* builtReaderLibrary = READOUT_BUILT_READER_LIBRARY;
+constexpr const char* installedReaderLibrary = READOUT_INSTALLED_READER_LIBRARY;
 constexpr const char* installedLibraryFolder = "../lib";
 constexpr const char* installedDataFolder = "../share/readout";
 constexpr const char* sourceModels = READOUT_SOURCE_MODELS;
@@ -37,6 +40,10 @@ std::vector<std::string> libraryCandidates() { return candidatesFor(libraryName,
 
 std::vector<std::string> scanLibraryCandidates() {
     return candidatesFor(scanLibraryName, builtScanLibrary, installedScanLibrary);
+}
+
+std::vector<std::string> readerLibraryCandidates() {
+    return candidatesFor(readerLibraryName, builtReaderLibrary, installedReaderLibrary);
 }
 
 std::vector<std::string> defaultNetworkFolders() {

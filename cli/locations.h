@@ -12,8 +12,11 @@ std::vector<std::string> libraryCandidates();
 // Where libreadout-scan.so may be, in the same order.
 std::vector<std::string> scanLibraryCandidates();
 
-// Where the default network may be, in the order tried: the installed data folder relative to the program, the
-// source tree's models/.
+// Where libreadout-reader.so may be, in the same order.
+std::vector<std::string> readerLibraryCandidates();
+
+// Where the default models (the glyph network, the row recogniser) may be, in the order tried: the installed data
+// folder relative to the program, the source tree's models/.
 std::vector<std::string> defaultNetworkFolders();
 
 }  // namespace readout::cli

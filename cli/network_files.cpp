@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "cli/row_model.h"
+
 namespace readout::cli {
 
 namespace {
@@ -17,7 +19,11 @@ std::vector<std::string> filesWithExtension(const fs::path& folder, const std::s
     std::vector<std::string> found;
     std::error_code error;
     for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
-        if (it->path().extension() == extension && it->is_regular_file(error)) found.push_back(it->path().string());
+        // The row recogniser may share the folder; it is no glyph network.
+        if (it->path().extension() == extension && !isRowRecogniserFile(it->path().filename().string()) &&
+            it->is_regular_file(error)) {
+            found.push_back(it->path().string());
+        }
     }
     return found;
 }

@@ -11,8 +11,9 @@ struct NetworkFiles {
     std::string weights;
 };
 
-// The network in a folder that holds exactly one .prototxt and one .caffemodel file. On failure false, with
-// error naming the folder and what is wrong with it.
+// The network in a folder that holds exactly one .prototxt and one .caffemodel file besides the row recogniser's
+// (the learned engine's, which may share the folder). On failure false, with error naming the folder and what
+// is wrong with it.
 bool findNetworkInFolder(const std::string& folder, NetworkFiles& files, std::string& error);
 
 // The network to use: the files given, else the one in modelFolder, else the first default folder that holds

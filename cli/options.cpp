@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace readout::cli {
@@ -10,10 +11,26 @@ namespace {
 constexpr int mostJobs = 256;
 constexpr const char* version = READOUT_VERSION;
 
+// Which options the command line named, for the checks of what goes together.
+struct Given {
+    bool format = false;
+    bool engine = false;
+    bool tryHarder = false;
+    bool minConfidence = false;
+};
+
 bool parseJobs(const std::string& value, int& jobs) {
     if (value.empty() || value.size() > 4 || !std::all_of(value.begin(), value.end(), ::isdigit)) return false;
     jobs = std::atoi(value.c_str());
     return jobs >= 1 && jobs <= mostJobs;
+}
+
+bool parseConfidence(const std::string& value, float& confidence) {
+    char* end = nullptr;
+    const double parsed = std::strtod(value.c_str(), &end);
+    if (end != value.c_str() + value.size() || !std::isfinite(parsed) || parsed < 0.0 || parsed > 1.0) return false;
+    confidence = static_cast<float>(parsed);
+    return true;
 }
 
 bool parseFormat(const std::string& value, Format& format) {
@@ -28,7 +45,8 @@ bool parseFormat(const std::string& value, Format& format) {
 std::string valueOption(const std::string& name) {
     static const std::pair<const char*, const char*> names[] = {
         {"--jobs", "-j"}, {"--format", "-f"}, {"--model", "-m"}, {"--prototxt", nullptr},
-        {"--weights", nullptr}, {"--expect", nullptr}, {"--explain", nullptr},
+        {"--weights", nullptr}, {"--expect", nullptr}, {"--explain", nullptr}, {"--engine", nullptr},
+        {"--min-confidence", nullptr},
     };
     for (const auto& [longName, shortName] : names) {
         if (name == longName || (shortName && name == shortName)) return longName;
@@ -36,7 +54,7 @@ std::string valueOption(const std::string& name) {
     return "";
 }
 
-bool setValue(const std::string& option, const std::string& value, Options& options, bool& formatGiven,
+bool setValue(const std::string& option, const std::string& value, Options& options, Given& given,
               std::string& error) {
     if (value.empty()) {
         error = option + " wants a value";
@@ -47,9 +65,23 @@ bool setValue(const std::string& option, const std::string& value, Options& opti
         return false;
     }
     if (option == "--format") {
-        formatGiven = true;
+        given.format = true;
         if (!parseFormat(value, options.format)) {
             error = "--format is text, tsv or json, not '" + value + "'";
+            return false;
+        }
+    }
+    if (option == "--engine") {
+        given.engine = true;
+        if (!parseEngine(value, options.engine)) {
+            error = "--engine is exact, harder or learned, not '" + value + "'";
+            return false;
+        }
+    }
+    if (option == "--min-confidence") {
+        given.minConfidence = true;
+        if (!parseConfidence(value, options.minConfidence)) {
+            error = "--min-confidence wants a number from 0 to 1, not '" + value + "'";
             return false;
         }
     }
@@ -61,19 +93,39 @@ bool setValue(const std::string& option, const std::string& value, Options& opti
     return true;
 }
 
-bool checkCombination(const Options& options, bool formatGiven, std::string& error) {
+// What the engine chosen does not take.
+std::string checkEngine(const Options& options, const Given& given) {
+    if (given.tryHarder && given.engine && options.engine != Engine::harder) {
+        return "--try-harder is --engine harder; it does not go with --engine " + engineName(options.engine);
+    }
+    if (options.engine == Engine::learned && !options.network.prototxt.empty()) {
+        return "--prototxt and --weights name the glyph network of the exact and harder engines; the learned "
+               "engine reads its model folder (--model DIR)";
+    }
+    if (given.minConfidence && options.engine != Engine::learned) {
+        return "--min-confidence needs the confidences of the learned engine, which --engine " +
+               engineName(options.engine) + " does not give";
+    }
+    return "";
+}
+
+bool checkCombination(const Options& options, const Given& given, std::string& error) {
     if (options.network.prototxt.empty() != options.network.weights.empty()) {
         error = "--prototxt and --weights go together";
     } else if (!options.modelFolder.empty() && !options.network.prototxt.empty()) {
         error = "give the network either with --model or with --prototxt and --weights, not both";
     } else if (!options.labelsFile.empty() && !options.inputs.empty()) {
         error = "--expect reads the images its labels file lists; give no image with it";
-    } else if (!options.labelsFile.empty() && formatGiven) {
+    } else if (!options.labelsFile.empty() && given.format) {
         error = "--expect prints its own report; --format does not apply";
+    } else if (!options.labelsFile.empty() && options.allReadings) {
+        error = "--expect prints its own report; --all does not apply";
     } else if (options.labelsFile.empty() && options.inputs.empty()) {
         error = "no image given";
     } else if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1) {
         error = "standard input ('-') can be read only once";
+    } else {
+        error = checkEngine(options, given);
     }
     return error.empty();
 }
@@ -81,7 +133,7 @@ bool checkCombination(const Options& options, bool formatGiven, std::string& err
 }  // namespace
 
 bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error) {
-    bool formatGiven = false;
+    Given given;
     bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -102,7 +154,12 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             continue;
         }
         if (argument == "--try-harder") {
-            options.tryHarder = true;
+            given.tryHarder = true;
+            if (!given.engine) options.engine = Engine::harder;
+            continue;
+        }
+        if (argument == "--all") {
+            options.allReadings = true;
             continue;
         }
         const size_t equals = argument.find('=');
@@ -117,10 +174,10 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             return false;
         }
         const std::string value = inlineValue ? argument.substr(equals + 1) : arguments[++i];
-        if (!setValue(option, value, options, formatGiven, error)) return false;
+        if (!setValue(option, value, options, given, error)) return false;
     }
     if (options.help || options.version) return true;
-    return checkCombination(options, formatGiven, error);
+    return checkCombination(options, given, error);
 }
 
 std::string helpText() {
@@ -132,24 +189,36 @@ order given. IMAGE is a file, a folder (every image file below it, sorted by pat
 standard input.
 
 Options:
+      --engine ENGINE   how to read: exact (ocrPredict in libreadout.so, the image as given), harder (through
+                        libreadout-scan.so, see --try-harder) or learned (libreadout-reader.so: the image and
+                        the display windows found in it read as whole rows, every reading with a confidence
+                        and its corners); default )" +
+           engineName(defaultEngine) + R"(
   -f, --format FORMAT   text (default), tsv or json (one JSON object per line: file, text, code,
-                        milliseconds, and error when the input could not be read)
+                        milliseconds, confidence, corners, and error when the input could not be read)
+      --all             print every reading of an image, best first, not only the best: in text
+                        'FILE: TEXT (CONFIDENCE), TEXT (CONFIDENCE)...'; in tsv a row per reading with its rank;
+                        in json a readings array
+      --min-confidence P  learned engine: refuse readings less sure than P (0 to 1); an image whose best
+                        reading is refused holds no number (exit status 1)
   -j, --jobs N          read with N worker processes (default 1); the output is the same as with 1
-  -m, --model DIR       the network in DIR: one .prototxt and one .caffemodel file
-      --prototxt FILE   the network's description; goes with --weights
-      --weights FILE    the network's trained weights (.caffemodel)
+  -m, --model DIR       the models in DIR: for exact and harder one .prototxt and one .caffemodel file (the
+                        glyph network), for learned row-recogniser.prototxt and row-recogniser.caffemodel
+      --prototxt FILE   exact and harder: the glyph network's description; goes with --weights
+      --weights FILE    exact and harder: the glyph network's trained weights (.caffemodel)
       --expect LABELS   read the images a labels file lists (tab-separated columns path, expected, mode and
                         optionally source; paths relative to the file's folder) and report mismatches, accuracy
-                        and time per image
-      --explain DIR     also draw, for each image, what the recognition stages found into DIR/NAME.png
-      --try-harder      read through libreadout-scan.so: besides each image as given, also the display windows
+                        and time per image; with the learned engine also the accuracy at 100, 95, 90 and 80 %
+                        of the images answered, the most confident first
+      --explain DIR     also draw, for each image, what the engine found into DIR/NAME.png
+      --try-harder      the same as --engine harder: besides each image as given, also the display windows
                         found in it, cut out, levelled, scaled, contrast-normalised and sheared upright (up to
                         19 readings of an image, so slower); the answer most readings support. With
                         --explain, the drawing shows the windows and variants tried and what each read
   -h, --help            print this help
   -V, --version         print the version
 
-Without --model or --prototxt, the network is looked for in ../share/readout beside the program, then in the
+Without --model or --prototxt, the models are looked for in ../share/readout beside the program, then in the
 source tree's models folder.
 
 Exit status: 0 every image was read; 1 some image holds no number; 2 wrong usage; 3 some input is no image or

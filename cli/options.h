@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/engine.h"
 #include "cli/network_files.h"
 
 namespace readout::cli {
@@ -13,11 +14,13 @@ struct Options {
     std::vector<std::string> inputs;  // images, folders, "-"
     Format format = Format::text;
     int jobs = 1;
-    std::string modelFolder;    // --model
-    NetworkFiles network;       // --prototxt and --weights
-    std::string labelsFile;     // --expect
-    std::string explainFolder;  // --explain
-    bool tryHarder = false;     // --try-harder
+    std::string modelFolder;        // --model
+    NetworkFiles network;           // --prototxt and --weights
+    std::string labelsFile;         // --expect
+    std::string explainFolder;      // --explain
+    Engine engine = defaultEngine;  // --engine, --try-harder
+    bool allReadings = false;       // --all
+    float minConfidence = 0.0f;     // --min-confidence; 0 refuses nothing
     bool help = false;
     bool version = false;
 };

@@ -6,11 +6,15 @@ namespace readout::cli {
 
 namespace {
 
-std::string formatMilliseconds(double milliseconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", milliseconds);
+std::string formatNumber(const char* layout, double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, layout, value);
     return text;
 }
+
+std::string formatMilliseconds(double milliseconds) { return formatNumber("%.3f", milliseconds); }
+std::string formatConfidence(float confidence) { return formatNumber("%.4f", confidence); }
+std::string formatCoordinate(float coordinate) { return formatNumber("%.1f", coordinate); }
 
 std::string jsonString(const std::string& text) {
     std::string quoted = "\"";
@@ -34,37 +38,107 @@ std::string jsonString(const std::string& text) {
 std::string tsvField(const std::string& text) {
     std::string field;
     for (const char c : text) {
-        if (c == '\\') field += "\\\\";
-        else if (c == '\t') field += "\\t";
-        else if (c == '\n') field += "\\n";
-        else if (c == '\r') field += "\\r";
-        else field += c;
+        if (c == '\\')
+            field += "\\\\";
+        else if (c == '\t')
+            field += "\\t";
+        else if (c == '\n')
+            field += "\\n";
+        else if (c == '\r')
+            field += "\\r";
+        else
+            field += c;
     }
     return field;
 }
 
 std::string codeOf(const Outcome& outcome) { return std::to_string(exitCode(outcome.status)); }
 
+// "12.5 (0.98)" for a measured reading, the text alone for another.
+std::string textReading(const Reading& reading) {
+    return reading.measured ? reading.text + " (" + formatNumber("%.2f", reading.confidence) + ")" : reading.text;
+}
+
+std::string textLine(bool bare, bool all, const std::string& file, const Outcome& outcome) {
+    std::string shown = outcome.text;
+    if (all) {
+        shown.clear();
+        for (const Reading& reading : outcome.readings) shown += (shown.empty() ? "" : ", ") + textReading(reading);
+    }
+    if (bare) return shown + "\n";
+    return file + ":" + (shown.empty() ? "" : " " + shown) + "\n";
+}
+
+// The confidence and corners columns: "0.9812\t1.0,2.0,...,8.0", or two empty fields.
+std::string tsvMeasures(const Reading* reading) {
+    if (!reading || !reading->measured) return "\t";
+    std::string corners;
+    for (const float coordinate : reading->corners)
+        corners += (corners.empty() ? "" : ",") + formatCoordinate(coordinate);
+    return formatConfidence(reading->confidence) + "\t" + corners;
+}
+
+std::string tsvRow(const std::string& file, const Outcome& outcome, const Reading* reading) {
+    return tsvField(file) + "\t" + (reading ? reading->text : outcome.text) + "\t" + codeOf(outcome) + "\t" +
+           formatMilliseconds(outcome.milliseconds) + "\t" + tsvMeasures(reading);
+}
+
+std::string tsvRows(bool all, const std::string& file, const Outcome& outcome) {
+    const Reading* best = outcome.readings.empty() ? nullptr : &outcome.readings.front();
+    if (!all) return tsvRow(file, outcome, best) + "\n";
+    if (!best) return tsvRow(file, outcome, nullptr) + "\t\n";
+    std::string rows;
+    for (size_t i = 0; i < outcome.readings.size(); ++i) {
+        rows += tsvRow(file, outcome, &outcome.readings[i]) + "\t" + std::to_string(i + 1) + "\n";
+    }
+    return rows;
+}
+
+// The "confidence" and "corners" members, null for a reading that is not measured or is not there.
+std::string jsonMeasures(const Reading* reading) {
+    if (!reading || !reading->measured) return "\"confidence\":null,\"corners\":null";
+    std::string corners;
+    for (size_t c = 0; c < 4; ++c) {
+        corners += std::string(c == 0 ? "" : ",") + "[" + formatCoordinate(reading->corners[2 * c]) + "," +
+                   formatCoordinate(reading->corners[2 * c + 1]) + "]";
+    }
+    return "\"confidence\":" + formatConfidence(reading->confidence) + ",\"corners\":[" + corners + "]";
+}
+
+std::string jsonReadings(const std::vector<Reading>& readings) {
+    std::string array;
+    for (const Reading& reading : readings) {
+        array += std::string(array.empty() ? "" : ",") + "{\"text\":" + jsonString(reading.text) + "," +
+                 jsonMeasures(&reading) + "}";
+    }
+    return "[" + array + "]";
+}
+
+std::string jsonLine(bool all, const std::string& file, const Outcome& outcome) {
+    const Reading* best = outcome.readings.empty() ? nullptr : &outcome.readings.front();
+    std::string line = "{\"file\":" + jsonString(file) + ",\"text\":" + jsonString(outcome.text) +
+                       ",\"code\":" + codeOf(outcome) +
+                       ",\"milliseconds\":" + formatMilliseconds(outcome.milliseconds) + "," + jsonMeasures(best);
+    if (all) line += ",\"readings\":" + jsonReadings(outcome.readings);
+    if (!outcome.message.empty()) line += ",\"error\":" + jsonString(outcome.message);
+    return line + "}\n";
+}
+
 }  // namespace
 
-std::string formatHeader(Format format) { return format == Format::tsv ? "file\ttext\tcode\tmilliseconds\n" : ""; }
+std::string formatHeader(Format format, bool all) {
+    if (format != Format::tsv) return "";
+    return std::string("file\ttext\tcode\tmilliseconds\tconfidence\tcorners") + (all ? "\trank" : "") + "\n";
+}
 
-std::string formatOutcome(Format format, bool bare, const std::string& file, const Outcome& outcome) {
+std::string formatOutcome(Format format, bool bare, bool all, const std::string& file, const Outcome& outcome) {
     switch (format) {
         case Format::text:
-            if (outcome.status == Status::badInput) return "";
-            if (bare) return outcome.text + "\n";
-            return file + ":" + (outcome.text.empty() ? "" : " " + outcome.text) + "\n";
+            return outcome.status == Status::badInput ? "" : textLine(bare, all, file, outcome);
         case Format::tsv:
-            return tsvField(file) + "\t" + outcome.text + "\t" + codeOf(outcome) + "\t" +
-                   formatMilliseconds(outcome.milliseconds) + "\n";
-        case Format::json: {
-            std::string line = "{\"file\":" + jsonString(file) + ",\"text\":" + jsonString(outcome.text) +
-                               ",\"code\":" + codeOf(outcome) +
-                               ",\"milliseconds\":" + formatMilliseconds(outcome.milliseconds);
-            if (!outcome.message.empty()) line += ",\"error\":" + jsonString(outcome.message);
-            return line + "}\n";
-        }
+            return tsvRows(all, file, outcome);
+        case Format::json:
+            return jsonLine(all, file, outcome);
     }
     return "";
 }

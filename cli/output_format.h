@@ -7,11 +7,15 @@
 
 namespace readout::cli {
 
-// The line that starts the output: the column names for tsv, nothing otherwise.
-std::string formatHeader(Format format);
+// The line that starts the output: the column names for tsv (with a rank column when every reading is shown),
+// nothing otherwise.
+std::string formatHeader(Format format, bool all);
 
 // The output for one input, with its line end; "" when the format shows nothing for it. In text, an input that
 // could not be read shows nothing (its message goes to standard error), and bare output is the number alone.
-std::string formatOutcome(Format format, bool bare, const std::string& file, const Outcome& outcome);
+// A measured reading shows its confidence and corners (tsv: empty fields, json: null for one that is not). With
+// all, every reading: text lists them on the input's line, tsv gives a row to each (a row without one when there
+// is none), json adds a readings array.
+std::string formatOutcome(Format format, bool bare, bool all, const std::string& file, const Outcome& outcome);
 
 }  // namespace readout::cli

@@ -3,28 +3,36 @@
 #include <chrono>
 #include <climits>
 
-#include "files/file_bytes.h"
-#include "cli/locations.h"
 #include "cli/captured_stderr.h"
+#include "cli/explain_readings.h"
+#include "cli/locations.h"
 #include "cli/undecodable.h"
+#include "files/file_bytes.h"
 #include "readout.h"
 
 namespace readout::cli {
 
 namespace {
 
+static_assert(int{READOUT_READER_OK} == int{READOUT_OK} &&
+                  int{READOUT_READER_NOT_AN_IMAGE} == int{READOUT_NOT_AN_IMAGE},
+              "the reader's codes mean what ocrPredict's do");
+
 Outcome failed(const std::string& message) { return {Status::badInput, "", 0.0, message}; }
 
-Outcome predict(const Library& library, const std::vector<unsigned char>& bytes) {
-    Outcome outcome;
-    int code = READOUT_OK;
-    {
-        const CapturedStandardError dropped;
-        const auto started = std::chrono::steady_clock::now();
-        code = predictText(library, bytes, outcome.text);
-        outcome.milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    }
+// Runs an engine's read call with the image libraries' own diagnostics dropped, and times it.
+template <typename Read>
+int timedRead(Outcome& outcome, const Read& read) {
+    const CapturedStandardError dropped;
+    const auto started = std::chrono::steady_clock::now();
+    const int code = read();
+    outcome.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return code;
+}
+
+// The status an engine's code gives the outcome, and what to tell the user when it is no reading.
+void settle(int code, const std::vector<unsigned char>& bytes, Outcome& outcome) {
     switch (code) {
         case READOUT_OK:
             outcome.status = outcome.text.empty() ? Status::noNumber : Status::read;
@@ -37,6 +45,22 @@ Outcome predict(const Library& library, const std::vector<unsigned char>& bytes)
             outcome.status = Status::badInput;
             outcome.message = "recognition failed inside the library (code " + std::to_string(code) + ")";
     }
+}
+
+Outcome predict(const Library& library, const std::vector<unsigned char>& bytes) {
+    Outcome outcome;
+    const int code = timedRead(outcome, [&] { return predictText(library, bytes, outcome.text); });
+    if (!outcome.text.empty()) outcome.readings.push_back({outcome.text});
+    settle(code, bytes, outcome);
+    return outcome;
+}
+
+Outcome readLearned(const Reader& reader, const std::vector<unsigned char>& bytes) {
+    Outcome outcome;
+    const int code =
+        timedRead(outcome, [&] { return readReadings(reader.readerLibrary, reader.learned, bytes, outcome.readings); });
+    if (!outcome.readings.empty()) outcome.text = outcome.readings.front().text;
+    settle(code, bytes, outcome);
     return outcome;
 }
 
@@ -47,14 +71,40 @@ std::string explainScan(const Library& library, const std::vector<unsigned char>
     return code == READOUT_FAILED ? "cannot write " + path : "";
 }
 
+std::string explain(Reader& reader, const std::vector<unsigned char>& bytes, const std::string& title,
+                    const Outcome& outcome, const std::string& explainName) {
+    const std::string path = explainPath(reader.explainer, explainName);
+    if (reader.engine == Engine::learned) return drawReadings(bytes, outcome.readings, title, path);
+    if (reader.library.scanView) return explainScan(reader.library, bytes, path);
+    return explainImage(reader.explainer, bytes, title, explainName);
+}
+
+std::string startLearned(const std::string& modelFolder, const std::string& explainFolder, Reader& reader) {
+    std::string error;
+    if (!loadReaderLibrary(readerLibraryCandidates(), reader.readerLibrary, error)) return error;
+    CapturedStandardError diagnostics;
+    reader.learned = openReader(reader.readerLibrary, modelFolder, error);
+    diagnostics.release();
+    if (!reader.learned) return "cannot open the learned reader: " + error;
+    reader.explaining = !explainFolder.empty();
+    reader.explainer.folder = explainFolder;
+    return "";
+}
+
 }  // namespace
 
-std::string startReader(const NetworkFiles& network, const std::string& explainFolder, bool tryHarder,
-                        Reader& reader) {
+Reader::~Reader() {
+    if (learned) readerLibrary.close(learned);
+}
+
+std::string startReader(Engine engine, const Models& models, const std::string& explainFolder, Reader& reader) {
+    reader.engine = engine;
+    if (engine == Engine::learned) return startLearned(models.rowModelFolder, explainFolder, reader);
+    const NetworkFiles& network = models.network;
     std::string error = checkNetworkFiles(network);
     if (!error.empty()) return error;
     if (!loadLibrary(libraryCandidates(), reader.library, error)) return error;
-    if (tryHarder && !loadScanLibrary(scanLibraryCandidates(), reader.library, error)) return error;
+    if (engine == Engine::harder && !loadScanLibrary(scanLibraryCandidates(), reader.library, error)) return error;
     CapturedStandardError diagnostics;
     const bool loaded = reader.library.init(network.prototxt.c_str(), network.weights.c_str());
     const std::string detail = diagnostics.release();
@@ -73,11 +123,9 @@ Outcome readInput(Reader& reader, const Input& input, const std::vector<unsigned
     if (bytes.empty()) return failed(input.fromStdin ? "nothing on standard input" : "empty file");
     if (bytes.size() > static_cast<size_t>(INT_MAX)) return failed("too large for the library (2 GiB at most)");
 
-    Outcome outcome = predict(reader.library, bytes);
+    Outcome outcome = reader.engine == Engine::learned ? readLearned(reader, bytes) : predict(reader.library, bytes);
     if (reader.explaining && outcome.status != Status::badInput) {
-        outcome.message = reader.library.scanView
-                              ? explainScan(reader.library, bytes, explainPath(reader.explainer, explainName))
-                              : explainImage(reader.explainer, bytes, input.path, explainName);
+        outcome.message = explain(reader, bytes, input.path, outcome, explainName);
     }
     return outcome;
 }

@@ -3,27 +3,44 @@
 #include <string>
 #include <vector>
 
+#include "cli/engine.h"
 #include "cli/explain.h"
 #include "cli/inputs.h"
 #include "cli/library.h"
 #include "cli/network_files.h"
 #include "cli/outcome.h"
+#include "cli/reader_library.h"
 
 namespace readout::cli {
 
-// What a process needs to read images: the library with its network loaded and, for --explain, the drawing.
-struct Reader {
-    Library library;
-    bool explaining = false;
-    Explainer explainer;
+// What an engine reads with: the glyph network (exact, harder) or the row recogniser's model folder (learned).
+struct Models {
+    NetworkFiles network;
+    std::string rowModelFolder;
 };
 
-// Loads libreadout.so and the network into this process, and libreadout-scan.so to read through when trying
-// harder; returns why it could not, or "".
-std::string startReader(const NetworkFiles& network, const std::string& explainFolder, bool tryHarder,
-                        Reader& reader);
+// What a process needs to read images: the engine's library with its models loaded and, for --explain, the
+// drawing. The learned engine's reader is closed with it.
+struct Reader {
+    Engine engine = Engine::exact;
+    Library library;
+    ReaderLibrary readerLibrary;
+    ReadoutReader* learned = nullptr;
+    bool explaining = false;
+    Explainer explainer;
 
-// Reads one input: its bytes (stdinBytes for "-"), the library's answer and the time it took, and the drawing
+    Reader() = default;
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+};
+
+// Loads the engine's library and its models into this process: libreadout.so and the network (and
+// libreadout-scan.so to read through when trying harder), or libreadout-reader.so and a reader opened from the
+// model folder; returns why it could not, or "".
+std::string startReader(Engine engine, const Models& models, const std::string& explainFolder, Reader& reader);
+
+// Reads one input: its bytes (stdinBytes for "-"), the engine's answer and the time it took, and the drawing
 // when explaining (into explainName).
 Outcome readInput(Reader& reader, const Input& input, const std::vector<unsigned char>& stdinBytes,
                   const std::string& explainName);

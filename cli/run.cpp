@@ -13,6 +13,8 @@
 #include "cli/output_format.h"
 #include "cli/progress_bar.h"
 #include "cli/reader.h"
+#include "cli/refuse_unsure.h"
+#include "cli/row_model.h"
 #include "cli/worker_pool.h"
 #include "labels/labels_file.h"
 
@@ -69,6 +71,14 @@ bool prepareBatch(const Options& options, Batch& batch) {
     return true;
 }
 
+// The engine's models: the glyph network, or the row recogniser's folder for the learned engine.
+bool chooseModels(const Options& options, Models& models, std::string& error) {
+    if (options.engine == Engine::learned) {
+        return chooseRowModel(options.modelFolder, defaultNetworkFolders(), models.rowModelFolder, error);
+    }
+    return chooseNetwork(options.network, options.modelFolder, defaultNetworkFolders(), models.network, error);
+}
+
 // Workers share the machine: one thread each inside the image library is enough.
 void keepWorkerSingleThreaded() { cv::setNumThreads(1); }
 
@@ -83,9 +93,9 @@ Status runReadout(const Options& options) {
     }
     Batch batch;
     if (!prepareBatch(options, batch)) return Status::badUsage;
-    NetworkFiles network;
+    Models models;
     std::string error;
-    if (!chooseNetwork(options.network, options.modelFolder, defaultNetworkFolders(), network, error)) {
+    if (!chooseModels(options, models, error)) {
         complain(error);
         return Status::noNetwork;
     }
@@ -93,17 +103,18 @@ Status runReadout(const Options& options) {
     Status status = Status::read;
     std::vector<Outcome> outcomes;
     ProgressBar bar = startProgress(batch.inputs.size());
-    if (!batch.evaluating) std::fputs(formatHeader(options.format).c_str(), stdout);
+    if (!batch.evaluating) std::fputs(formatHeader(options.format, options.allReadings).c_str(), stdout);
     const Deliver deliver = [&](size_t index, const Outcome& outcome) {
         advanceProgress(bar);
         const Input& input = batch.inputs[index];
         if (!outcome.message.empty()) printAboveProgress(bar, "readout: " + input.path + ": " + outcome.message + "\n");
-        status = worse(status, outcome.status);
+        const Outcome shown = refuseUnsure(outcome, options.minConfidence);
+        status = worse(status, shown.status);
         if (batch.evaluating) {
             outcomes.push_back(outcome);
             return;
         }
-        std::fputs(formatOutcome(options.format, batch.bare, input.path, outcome).c_str(), stdout);
+        std::fputs(formatOutcome(options.format, batch.bare, options.allReadings, input.path, shown).c_str(), stdout);
         std::fflush(stdout);
     };
 
@@ -112,12 +123,12 @@ Status runReadout(const Options& options) {
         return readInput(reader, batch.inputs[index], batch.stdinBytes, batch.explainNames[index]);
     };
     if (options.jobs == 1 || batch.inputs.size() == 1) {
-        error = startReader(network, options.explainFolder, options.tryHarder, reader);
+        error = startReader(options.engine, models, options.explainFolder, reader);
         for (size_t i = 0; error.empty() && i < batch.inputs.size(); ++i) deliver(i, read(i));
     } else {
         const StartWorker start = [&] {
             keepWorkerSingleThreaded();
-            return startReader(network, options.explainFolder, options.tryHarder, reader);
+            return startReader(options.engine, models, options.explainFolder, reader);
         };
         error = readInWorkers(batch.inputs.size(), options.jobs, start, read, deliver);
     }
@@ -126,7 +137,8 @@ Status runReadout(const Options& options) {
         complain(error);
         return Status::noNetwork;
     }
-    if (batch.evaluating) std::fputs(evaluationReport(batch.labels, outcomes).c_str(), stdout);
+    const EvaluationRules rules{options.minConfidence, options.engine == Engine::learned};
+    if (batch.evaluating) std::fputs(evaluationReport(batch.labels, outcomes, rules).c_str(), stdout);
     return status;
 }
 

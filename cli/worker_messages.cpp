@@ -45,6 +45,38 @@ struct FieldReader {
     }
 };
 
+void appendReading(std::string& out, const Reading& reading) {
+    appendString(out, reading.text);
+    append(out, static_cast<uint8_t>(reading.measured));
+    append(out, reading.confidence);
+    for (const float coordinate : reading.corners) append(out, coordinate);
+}
+
+bool takeReading(FieldReader& reader, Reading& reading) {
+    uint8_t measured = 0;
+    if (!reader.takeString(reading.text) || !reader.take(measured) || measured > 1 ||
+        !reader.take(reading.confidence)) {
+        return false;
+    }
+    reading.measured = measured == 1;
+    for (float& coordinate : reading.corners) {
+        if (!reader.take(coordinate)) return false;
+    }
+    return true;
+}
+
+bool takeReadings(FieldReader& reader, std::vector<Reading>& readings) {
+    uint32_t count = 0;
+    if (!reader.take(count)) return false;
+    readings.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        Reading reading;
+        if (!takeReading(reader, reading)) return false;
+        readings.push_back(reading);
+    }
+    return true;
+}
+
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
@@ -102,6 +134,8 @@ std::string encodeOutcome(size_t index, const Outcome& outcome) {
     append(payload, outcome.milliseconds);
     appendString(payload, outcome.text);
     appendString(payload, outcome.message);
+    append(payload, static_cast<uint32_t>(outcome.readings.size()));
+    for (const Reading& reading : outcome.readings) appendReading(payload, reading);
     return payload;
 }
 
@@ -110,7 +144,8 @@ bool decodeOutcome(const std::string& payload, size_t& index, Outcome& outcome) 
     uint64_t value = 0;
     int32_t status = 0;
     if (!reader.take(value) || !reader.take(status) || !reader.take(outcome.milliseconds) ||
-        !reader.takeString(outcome.text) || !reader.takeString(outcome.message) || reader.offset != payload.size()) {
+        !reader.takeString(outcome.text) || !reader.takeString(outcome.message) ||
+        !takeReadings(reader, outcome.readings) || reader.offset != payload.size()) {
         return false;
     }
     index = static_cast<size_t>(value);

@@ -64,5 +64,56 @@ TEST(EvaluationReport, WithoutSourcesGivesTheOverallLineOnly) {
               "time per image: no image was read\n");
 }
 
+// Ten images, most confident first (the confidences are exact in binary): right, right digits only, right, right,
+// right, wrong, right, right and wrong of equal confidence, not read.
+struct MeasuredSet {
+    LabelsFile file;
+    std::vector<Outcome> outcomes;
+};
+
+MeasuredSet measuredSet() {
+    const struct {
+        std::string expected, read;
+        float confidence;
+    } images[] = {
+        {"1", "1", 0.984375f}, {"1.25", "12.5", 0.96875f}, {"3", "3", 0.9375f}, {"4", "4", 0.875f},
+        {"5", "5", 0.75f},     {"6", "8", 0.625f},         {"7", "7", 0.5f},    {"8", "8", 0.375f},
+        {"9", "0", 0.375f},
+    };
+    MeasuredSet set;
+    for (size_t i = 0; i < std::size(images); ++i) {
+        set.file.labels.push_back({std::to_string(i) + ".png", images[i].expected, LabelMode::exact, ""});
+        Outcome outcome{Status::read, images[i].read, 1.0, ""};
+        outcome.readings = {{images[i].read, true, images[i].confidence, {}}, {"77", true, 0.25f, {}}};
+        set.outcomes.push_back(outcome);
+    }
+    set.file.labels.push_back({"gone.png", "10", LabelMode::exact, ""});
+    set.outcomes.push_back({Status::badInput, "", 0.0, "no such file"});
+    return set;
+}
+
+TEST(EvaluationReport, GivesTheAccuracyAtCoverageForMeasuredReadings) {
+    const MeasuredSet set = measuredSet();
+    const std::string coverage =
+        "coverage   images  threshold        exact  digits only\n"
+        "      100%     10     0.0000     6  60.0%     7  70.0%\n"
+        "       95%     10     0.0000     6  60.0%     7  70.0%\n"
+        "       90%      9     0.3750     6  66.7%     7  77.8%\n"
+        "       80%      9     0.3750     6  66.7%     7  77.8%\n";
+    const std::string report = evaluationReport(set.file, set.outcomes, {0.0f, true});
+    EXPECT_NE(report.find("  overall     10     6  60.0%     7  70.0%\n" + coverage + "time per image: "),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(evaluationReport(set.file, set.outcomes).find("coverage"), std::string::npos);
+}
+
+TEST(EvaluationReport, CountsTheRefusedReadingsAsUnreadAndTheCoverageFromAllReadings) {
+    const MeasuredSet set = measuredSet();
+    const std::string refused = evaluationReport(set.file, set.outcomes, {0.6f, true});
+    EXPECT_NE(refused.find("  6.png: expected 7, read nothing\n"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("  overall     10     4  40.0%     5  50.0%\n"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("       90%      9     0.3750     6  66.7%     7  77.8%\n"), std::string::npos) << refused;
+}
+
 }  // namespace
 }  // namespace readout::cli

@@ -10,6 +10,7 @@
 #include "cli/explain.h"
 #include "cli/inputs.h"
 #include "cli/network_files.h"
+#include "cli/row_model.h"
 #include "cli/undecodable.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
@@ -70,6 +71,8 @@ TEST(NetworkFolder, MustHoldExactlyOneDescriptionAndOneWeightsFile) {
         std::string error;  // "" when the folder holds a network
     } cases[] = {
         {{"net.prototxt", "net.caffemodel", "card.md"}, ""},
+        {{"row-recogniser.prototxt", "net.prototxt", "row-recogniser.caffemodel", "net.caffemodel"}, ""},
+        {{"row-recogniser.prototxt", "row-recogniser.caffemodel"}, "holds no .prototxt file"},
         {{"net.caffemodel"}, "holds no .prototxt file"},
         {{"net.prototxt"}, "holds no .caffemodel file"},
         {{"a.prototxt", "b.prototxt", "net.caffemodel"}, "holds 2 .prototxt files, not one"},
@@ -111,6 +114,34 @@ TEST(ChooseNetwork, GivenFilesThenTheModelFolderThenTheFirstDefaultThatHoldsOne)
     EXPECT_NE(error.find(defaults[1] + ": holds no .prototxt file"), std::string::npos) << error;
     EXPECT_FALSE(chooseNetwork({}, (root / "missing").string(), defaults, files, error))
         << "a folder named by the user is no default to pass over";
+}
+
+TEST(ChooseRowModel, TheModelFolderThenTheFirstDefaultThatHoldsBothFiles) {
+    const fs::path root = testing::temporaryFolder();
+    for (const char* name : {"model/row-recogniser.prototxt", "model/row-recogniser.caffemodel",
+                             "half/row-recogniser.prototxt", "glyphs/net.prototxt", "glyphs/net.caffemodel",
+                             "second/row-recogniser.prototxt", "second/row-recogniser.caffemodel"}) {
+        touch(root / name);
+    }
+    const auto at = [&](const char* name) { return (root / name).string(); };
+    const std::vector<std::string> defaults = {at("missing"), at("half"), at("glyphs"), at("second")};
+    std::string folder, error;
+    ASSERT_TRUE(chooseRowModel(at("model"), defaults, folder, error)) << error;
+    EXPECT_EQ(folder, at("model"));
+    ASSERT_TRUE(chooseRowModel("", defaults, folder, error)) << error;
+    EXPECT_EQ(folder, at("second"));
+
+    EXPECT_FALSE(chooseRowModel(at("glyphs"), defaults, folder, error)) << "a glyph network alone";
+    EXPECT_EQ(error, at("glyphs") + ": holds no row recogniser for the learned engine (no row-recogniser.prototxt "
+                                    "and row-recogniser.caffemodel)");
+    EXPECT_FALSE(chooseRowModel(at("missing"), defaults, folder, error))
+        << "a folder named by the user is no default to pass over";
+    EXPECT_EQ(error, at("missing") + ": no such folder");
+    EXPECT_FALSE(chooseRowModel("", {defaults[0], defaults[1]}, folder, error));
+    EXPECT_EQ(error, "no model folder given, and no default one holds the row recogniser:\n  " + at("missing") +
+                         ": no such folder\n  " + at("half") +
+                         ": holds no row recogniser for the learned engine (no row-recogniser.caffemodel)\n"
+                         "name one with --model DIR, or read with --engine exact");
 }
 
 TEST(Undecodable, TellsADamagedImageFromAnotherFormatAndFromNoImage) {

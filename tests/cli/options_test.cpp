@@ -11,8 +11,10 @@ namespace {
 
 TEST(Options, ReadsEveryOptionInBothSpellings) {
     const std::vector<std::vector<std::string>> spellings = {
-        {"-j", "3", "-f", "json", "-m", "net", "--explain", "out", "a.png", "-", "--", "--odd.png"},
-        {"--jobs=3", "--format=json", "--model=net", "--explain=out", "a.png", "-", "--", "--odd.png"},
+        {"-j", "3", "-f", "json", "-m", "net", "--explain", "out", "--engine", "learned", "--min-confidence", "0.25",
+         "--all", "a.png", "-", "--", "--odd.png"},
+        {"--jobs=3", "--format=json", "--model=net", "--explain=out", "--engine=learned", "--min-confidence=.25",
+         "a.png", "--all", "-", "--", "--odd.png"},
     };
     for (const std::vector<std::string>& arguments : spellings) {
         Options options;
@@ -22,6 +24,9 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
         EXPECT_EQ(options.format, Format::json);
         EXPECT_EQ(options.modelFolder, "net");
         EXPECT_EQ(options.explainFolder, "out");
+        EXPECT_EQ(options.engine, Engine::learned);
+        EXPECT_EQ(options.minConfidence, 0.25f);
+        EXPECT_TRUE(options.allReadings);
         EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.png", "-", "--odd.png"}));
     }
 }
@@ -29,8 +34,9 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
 TEST(Options, TakesTheNetworkAsTwoFilesAndTheLabelsAlone) {
     Options options;
     std::string error;
-    ASSERT_TRUE(parseOptions({"--prototxt", "n.prototxt", "--weights", "n.caffemodel", "--expect", "l.tsv"}, options,
-                             error))
+    ASSERT_TRUE(parseOptions({"--engine", "exact", "--prototxt", "n.prototxt", "--weights", "n.caffemodel", "--expect",
+                              "l.tsv"},
+                             options, error))
         << error;
     EXPECT_EQ(options.network.prototxt, "n.prototxt");
     EXPECT_EQ(options.network.weights, "n.caffemodel");
@@ -38,19 +44,30 @@ TEST(Options, TakesTheNetworkAsTwoFilesAndTheLabelsAlone) {
     EXPECT_TRUE(options.inputs.empty());
 }
 
-TEST(Options, TryHarderIsAFlagThatGoesWithEverything) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--try-harder", "a.png"}, {"a.png", "--try-harder", "-j", "2"},
-          {"--expect", "l.tsv", "--try-harder"}}) {
+TEST(Options, TheEngineIsNamedOrTryHarderIsAnotherNameForHarder) {
+    const struct {
+        std::vector<std::string> arguments;
+        Engine engine;
+    } cases[] = {
+        {{"a.png"}, defaultEngine},
+        {{"--engine", "exact", "a.png"}, Engine::exact},
+        {{"--engine=harder", "a.png"}, Engine::harder},
+        {{"a.png", "--engine", "learned"}, Engine::learned},
+        {{"--try-harder", "a.png"}, Engine::harder},
+        {{"a.png", "--try-harder", "-j", "2"}, Engine::harder},
+        {{"--expect", "l.tsv", "--try-harder"}, Engine::harder},
+        {{"--try-harder", "--engine", "harder", "a.png"}, Engine::harder},
+        {{"--engine", "harder", "--try-harder", "a.png"}, Engine::harder},
+        {{"--engine", "exact", "--prototxt", "p", "--weights", "w", "a.png"}, Engine::exact},
+    };
+    for (const auto& c : cases) {
         Options options;
         std::string error;
-        ASSERT_TRUE(parseOptions(arguments, options, error)) << error;
-        EXPECT_TRUE(options.tryHarder);
+        ASSERT_TRUE(parseOptions(c.arguments, options, error)) << error;
+        EXPECT_EQ(options.engine, c.engine) << c.arguments.front();
     }
     Options options;
     std::string error;
-    ASSERT_TRUE(parseOptions({"a.png"}, options, error)) << error;
-    EXPECT_FALSE(options.tryHarder);
     EXPECT_FALSE(parseOptions({"--try-harder=yes", "a.png"}, options, error));
 }
 
@@ -83,6 +100,21 @@ TEST(Options, RefusesWrongUsageAndSaysWhy) {
         {{"--expect", "l.tsv", "a.png"}, "give no image with it"},
         {{"--expect", "l.tsv", "--format", "tsv"}, "--format does not apply"},
         {{"-", "a.png", "-"}, "standard input ('-') can be read only once"},
+        {{"--engine", "fast", "a.png"}, "--engine is exact, harder or learned, not 'fast'"},
+        {{"a.png", "--engine"}, "--engine wants a value"},
+        {{"--try-harder", "--engine", "learned", "a.png"}, "--try-harder is --engine harder; it does not go with "
+                                                          "--engine learned"},
+        {{"--engine", "exact", "--try-harder", "a.png"}, "it does not go with --engine exact"},
+        {{"--engine", "learned", "--prototxt", "p", "--weights", "w", "a.png"},
+         "--prototxt and --weights name the glyph network of the exact and harder engines"},
+        {{"--min-confidence", "1.5", "a.png"}, "--min-confidence wants a number from 0 to 1, not '1.5'"},
+        {{"--min-confidence", "-0.1", "a.png"}, "--min-confidence wants a number from 0 to 1"},
+        {{"--min-confidence", "0.5x", "a.png"}, "--min-confidence wants a number from 0 to 1"},
+        {{"--min-confidence", "nan", "a.png"}, "--min-confidence wants a number from 0 to 1"},
+        {{"--engine", "exact", "--min-confidence", "0.5", "a.png"},
+         "--min-confidence needs the confidences of the learned engine, which --engine exact does not give"},
+        {{"--try-harder", "--min-confidence", "0.5", "a.png"}, "which --engine harder does not give"},
+        {{"--expect", "l.tsv", "--all"}, "--expect prints its own report; --all does not apply"},
     };
     for (const auto& c : cases) {
         Options options;

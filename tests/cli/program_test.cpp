@@ -12,11 +12,14 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include "cli/engine.h"
+#include "cli/json_lines.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
 #include "support/run_program.h"
 #include "support/image_files.h"
 #include "support/meter_scenes.h"
+#include "support/row_networks.h"
 #include "support/scenes.h"
 
 namespace readout::testing {
@@ -34,10 +37,18 @@ ProgramRun readout(const std::vector<std::string>& arguments, const std::string&
     return runProgram(READOUT_PROGRAM, arguments, stdinPath);
 }
 
-// The arguments with the network given in front of them.
-std::vector<std::string> withNetwork(const NetworkFiles& network, std::vector<std::string> arguments) {
+// The arguments with the glyph network given in front of them, read by the engine named (--try-harder names
+// one of its own).
+std::vector<std::string> withNetwork(const NetworkFiles& network, std::vector<std::string> arguments,
+                                     const std::string& engine = "exact") {
     arguments.insert(arguments.begin(), {"--prototxt", network.prototxt, "--weights", network.weights});
+    if (!engine.empty()) arguments.insert(arguments.begin(), {"--engine", engine});
     return arguments;
+}
+
+std::vector<std::string> tryingHarder(const NetworkFiles& network, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "--try-harder");
+    return withNetwork(network, arguments, "");
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
@@ -78,11 +89,12 @@ TEST(Program, TryHarderReadsWhatTheImageAsGivenDoesNot) {
     const std::string photo = writeImage(inputs.folder + "/meter.png", renderMeterScene(tiltedFiveDigitPhoto()));
     const ProgramRun plain = readout(withNetwork(inputs.sevens, {photo}));
     EXPECT_NE(plain.out, "77777\n");
-    const ProgramRun harder = readout(withNetwork(inputs.sevens, {"--try-harder", photo}));
+    const ProgramRun harder = readout(tryingHarder(inputs.sevens, {photo}));
     EXPECT_EQ(harder.exitCode, allRead) << harder.err;
     EXPECT_EQ(harder.out, "77777\n");
+    EXPECT_EQ(readout(withNetwork(inputs.sevens, {photo}, "harder")).out, harder.out);
     const std::string blank = inputs.blank("blank.png");
-    const ProgramRun workers = readout(withNetwork(inputs.sevens, {"--try-harder", "-j", "2", photo, blank}));
+    const ProgramRun workers = readout(tryingHarder(inputs.sevens, {"-j", "2", photo, blank}));
     EXPECT_EQ(workers.out, photo + ": 77777\n" + blank + ":\n") << workers.err;
 }
 
@@ -178,7 +190,7 @@ TEST(Program, SaysWhyTheNetworkDidNotLoadAndReadsNothing) {
     for (const auto& c : cases) {
         for (const std::string jobs : {"1", "2"}) {
             std::vector<std::string> arguments = c.network;
-            arguments.insert(arguments.end(), {"--jobs", jobs, good, good});
+            arguments.insert(arguments.end(), {"--engine", "exact", "--jobs", jobs, good, good});
             const ProgramRun run = readout(arguments);
             EXPECT_EQ(run.exitCode, noNetwork) << c.says;
             EXPECT_EQ(run.out, "");
@@ -208,13 +220,14 @@ TEST(Program, PrintsHelpAndVersion) {
     EXPECT_EQ(run.exitCode, allRead);
     EXPECT_EQ(run.out.rfind("usage: readout [OPTIONS] IMAGE...\n", 0), 0u);
     EXPECT_NE(run.out.find("Exit status:"), std::string::npos);
+    EXPECT_NE(run.out.find("default " + cli::engineName(cli::defaultEngine) + "\n"), std::string::npos) << run.out;
     run = readout({"--version"});
     EXPECT_EQ(run.exitCode, allRead);
     EXPECT_EQ(run.out, std::string("readout ") + READOUT_VERSION + "\n");
 }
 
-TEST(Program, FindsTheNetworkInstalledBesideTheProgram) {
-    // The installed layout: bin/readout and share/readout/ holding the network.
+TEST(Program, FindsTheModelsInstalledBesideTheProgram) {
+    // The installed layout: bin/readout and share/readout/ holding the glyph network and the row recogniser.
     const Inputs inputs;
     const fs::path root = temporaryFolder();
     fs::create_directories(root / "bin");
@@ -222,30 +235,36 @@ TEST(Program, FindsTheNetworkInstalledBesideTheProgram) {
     fs::copy_file(READOUT_PROGRAM, root / "bin/readout");
     fs::copy_file(inputs.sevens.prototxt, root / "share/readout/net.prototxt");
     fs::copy_file(inputs.sevens.weights, root / "share/readout/net.caffemodel");
-    const ProgramRun run = runProgram((root / "bin/readout").string(), {inputs.panel("a.png", "808")});
-    EXPECT_EQ(run.exitCode, allRead) << run.err;
-    EXPECT_EQ(run.out, "777\n");
-}
-
-TEST(Program, WithoutAnyNetworkSaysWhereItLooked) {
-    if (fs::exists(READOUT_SOURCE_MODELS)) GTEST_SKIP() << "the source tree ships a default network";
-    const Inputs inputs;
-    const ProgramRun run = readout({inputs.panel("a.png", "808")});
-    EXPECT_EQ(run.exitCode, noNetwork);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("readout: no network given, and no default network found:\n", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(std::string(READOUT_SOURCE_MODELS) + ": no such folder"), std::string::npos) << run.err;
-}
-
-// The JSON lines with the one field that differs between runs taken out.
-std::vector<nlohmann::json> withoutTimes(const std::string& jsonLines) {
-    std::vector<nlohmann::json> records;
-    for (const std::string& line : linesOf(jsonLines)) {
-        nlohmann::json record = nlohmann::json::parse(line);
-        record.erase("milliseconds");
-        records.push_back(record);
+    writeRowModel(inkColumnNetwork('4'), (root / "share/readout").string());
+    const std::string row = writeImage(inputs.folder + "/row.png", blockRow(3));
+    const struct {
+        std::string engine, image, answer;
+    } cases[] = {{"exact", inputs.panel("a.png", "808"), "777\n"}, {"learned", row, "444\n"}};
+    for (const auto& c : cases) {
+        const ProgramRun run = runProgram((root / "bin/readout").string(), {"--engine", c.engine, c.image});
+        EXPECT_EQ(run.exitCode, allRead) << c.engine << ": " << run.err;
+        EXPECT_EQ(run.out, c.answer) << c.engine;
     }
-    return records;
+}
+
+TEST(Program, WithoutAnyModelSaysWhereItLooked) {
+    const Inputs inputs;
+    const std::string models = READOUT_SOURCE_MODELS;
+    const struct {
+        std::string engine, shipped, says, aboutModels;
+    } cases[] = {
+        {"exact", models, "no network given, and no default network found:\n", models + ": no such folder"},
+        {"learned", models + "/row-recogniser.caffemodel",
+         "no model folder given, and no default one holds the row recogniser:\n", models + ": "},
+    };
+    for (const auto& c : cases) {
+        if (fs::exists(c.shipped)) continue;  // the source tree ships the engine's default model
+        const ProgramRun run = readout({"--engine", c.engine, inputs.panel("a.png", "808")});
+        EXPECT_EQ(run.exitCode, noNetwork) << c.engine;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("readout: " + c.says, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("\n  " + c.aboutModels), std::string::npos) << run.err;
+    }
 }
 
 TEST(Program, WorkerProcessesGiveTheSameOutputAsOne) {
@@ -315,13 +334,14 @@ TEST(Program, TsvHasAHeaderAndARowForEveryInput) {
     const ProgramRun run = readout(withNetwork(inputs.sevens, {"--format", "tsv", good, missing}));
     const std::vector<std::string> lines = linesOf(run.out);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "file\ttext\tcode\tmilliseconds");
+    EXPECT_EQ(lines[0], "file\ttext\tcode\tmilliseconds\tconfidence\tcorners");
     const std::string start = good + "\t777\t0\t";
     ASSERT_EQ(lines[1].rfind(start, 0), 0u) << lines[1];
-    const std::string milliseconds = lines[1].substr(start.size());
+    ASSERT_EQ(lines[1].substr(lines[1].size() - 2), "\t\t") << "no confidence or corners from the exact engine";
+    const std::string milliseconds = lines[1].substr(start.size(), lines[1].size() - start.size() - 2);
     EXPECT_EQ(milliseconds.find_first_not_of("0123456789."), std::string::npos) << milliseconds;
     EXPECT_EQ(milliseconds.size() - milliseconds.find('.'), 4u) << "three decimals: " << milliseconds;
-    EXPECT_EQ(lines[2], missing + "\t\t3\t0.000");
+    EXPECT_EQ(lines[2], missing + "\t\t3\t0.000\t\t");
 }
 
 TEST(Program, ExpectReportsMismatchesAccuracyAndTimePerImage) {
@@ -390,7 +410,7 @@ TEST(Program, ExplainWhileTryingHarderDrawsWhatTheScanTried) {
     const std::string photo = writeImage(inputs.folder + "/meter.png", renderMeterScene(tiltedFiveDigitPhoto()));
     const std::string stages = inputs.folder + "/stages", scans = inputs.folder + "/scans";
     EXPECT_EQ(readout(withNetwork(inputs.sevens, {"--explain", stages, photo})).exitCode, allRead);
-    const ProgramRun run = readout(withNetwork(inputs.sevens, {"--try-harder", "--explain", scans, photo}));
+    const ProgramRun run = readout(tryingHarder(inputs.sevens, {"--explain", scans, photo}));
     EXPECT_EQ(run.exitCode, allRead) << run.err;
     EXPECT_EQ(run.out, "77777\n");
     const cv::Mat stageDrawing = cv::imread(stages + "/meter.png.png"), scanDrawing = cv::imread(scans + "/meter.png.png");

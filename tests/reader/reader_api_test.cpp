@@ -18,14 +18,6 @@
 namespace readout {
 namespace {
 
-// A 32-pixel-high light row with `blocks` dark blocks four pixels wide, one light column of four apart, after
-// a light margin of `margin` columns of four.
-cv::Mat blockRow(int blocks, int margin = 2) {
-    cv::Mat row(32, 4 * (2 * blocks + 2 * margin), CV_8U, cv::Scalar(210));
-    for (int b = 0; b < blocks; ++b) row(cv::Rect(4 * (margin + 2 * b), 0, 4, 32)).setTo(30);
-    return row;
-}
-
 struct OpenReader {
     explicit OpenReader(const std::string& folder) {
         char error[256];
@@ -45,7 +37,7 @@ std::string sevensFolder() {
 TEST(ReaderApi, ReadsARowWithItsConfidenceAndCorners) {
     OpenReader open(sevensFolder());
     ASSERT_NE(open.reader, nullptr) << open.message;
-    const std::vector<unsigned char> png = testing::encode(blockRow(3));
+    const std::vector<unsigned char> png = testing::encode(testing::blockRow(3));
     ReadoutReading readings[4];
     int count = -1;
     ASSERT_EQ(readoutReaderRead(open.reader, png.data(), static_cast<int>(png.size()), readings, 4, &count), 0);
@@ -64,7 +56,7 @@ TEST(ReaderApi, ReadsARowWithItsConfidenceAndCorners) {
 TEST(ReaderApi, GivesOcrPredictsCodes) {
     OpenReader open(sevensFolder());
     ASSERT_NE(open.reader, nullptr) << open.message;
-    const std::vector<unsigned char> png = testing::encode(blockRow(2));
+    const std::vector<unsigned char> png = testing::encode(testing::blockRow(2));
     const std::vector<unsigned char> garbage = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
     ReadoutReading reading;
     int count = -1;
@@ -147,7 +139,9 @@ TEST(ReaderApi, RefusesABadModelFolderSayingWhichFileAndWhy) {
 
 TEST(ReaderApi, ReadersOnSeparateThreadsReadAsOneReaderAlone) {
     std::vector<std::vector<unsigned char>> images;
-    for (int blocks = 1; blocks <= 6; ++blocks) images.push_back(testing::encode(blockRow(blocks, blocks % 3 + 1)));
+    for (int blocks = 1; blocks <= 6; ++blocks) {
+        images.push_back(testing::encode(testing::blockRow(blocks, blocks % 3 + 1)));
+    }
     const auto readAll = [&](ReadoutReader* reader, int rounds) {
         std::string all;
         for (int r = 0; r < rounds; ++r)

@@ -38,8 +38,25 @@ caffe::Network inkColumnNetwork(char symbol, int classes) {
 
 std::string writeRowModelFolder(const caffe::Network& network) {
     const std::string folder = temporaryFolder();
-    caffe::writeNetwork(network, folder + "/" + reader::recogniserDescription, folder + "/" + reader::recogniserWeights);
+    writeRowModel(network, folder);
     return folder;
+}
+
+void writeRowModel(const caffe::Network& network, const std::string& folder) {
+    caffe::writeNetwork(network, folder + "/" + reader::recogniserDescription, folder + "/" + reader::recogniserWeights);
+}
+
+cv::Mat blockRow(int blocks, int margin) {
+    return shadedBlockRow(std::vector<int>(static_cast<size_t>(blocks), 30), margin);
+}
+
+cv::Mat shadedBlockRow(const std::vector<int>& levels, int margin) {
+    const int blocks = static_cast<int>(levels.size());
+    cv::Mat row(32, 4 * (2 * blocks + 2 * margin), CV_8U, cv::Scalar(210));
+    for (int b = 0; b < blocks; ++b) {
+        row(cv::Rect(4 * (margin + 2 * b), 0, 4, 32)).setTo(levels[static_cast<size_t>(b)]);
+    }
+    return row;
 }
 
 }  // namespace readout::testing

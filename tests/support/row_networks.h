@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
 
 #include "caffe/caffe_writer.h"
 
@@ -14,5 +17,16 @@ caffe::Network inkColumnNetwork(char symbol, int classes = 13);
 
 // Writes the network as the row recogniser of a fresh temporary model folder; returns the folder.
 std::string writeRowModelFolder(const caffe::Network& network);
+
+// Writes the network as the row recogniser into an existing folder, beside whatever it holds.
+void writeRowModel(const caffe::Network& network, const std::string& folder);
+
+// A 32-pixel-high light row with `blocks` dark blocks four pixels wide, one light column of four apart, after a
+// light margin of `margin` columns of four: inkColumnNetwork reads it as its symbol `blocks` times.
+cv::Mat blockRow(int blocks, int margin = 2);
+
+// The same with a block of each grey level given (0 to 255, on a light 210): a block near the row's mean reads
+// less surely, one above it not at all.
+cv::Mat shadedBlockRow(const std::vector<int>& levels, int margin = 2);
 
 }  // namespace readout::testing

@@ -14,6 +14,8 @@ LIBRARY_VARIABLE = "READOUT_LIBRARY"
 LIBRARY_FILE = "libreadout.so"
 SCAN_VARIABLE = "READOUT_SCAN_LIBRARY"
 SCAN_FILE = "libreadout-scan.so"
+READER_VARIABLE = "READOUT_READER_LIBRARY"
+READER_FILE = "libreadout-reader.so"
 
 _PACKAGE = Path(__file__).resolve().parent
 
@@ -46,6 +48,17 @@ def find_scan_library(library: str) -> str:
     """The path of libreadout-scan.so: READOUT_SCAN_LIBRARY when set, else beside the package, else beside
     libreadout.so, else the installed one."""
     return _find(SCAN_VARIABLE, SCAN_FILE, (_PACKAGE, Path(library).parent), "readout-scan")
+
+
+def find_reader_library() -> str:
+    """The path of libreadout-reader.so: READOUT_READER_LIBRARY when set, else beside the package, else beside
+    libreadout.so (when that is found), else the installed one."""
+    folders = [_PACKAGE]
+    try:
+        folders.append(Path(find_library()).parent)
+    except LibraryNotFoundError:
+        pass
+    return _find(READER_VARIABLE, READER_FILE, tuple(folders), "readout-reader")
 
 
 class ProcessLibrary:

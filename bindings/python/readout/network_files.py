@@ -1,4 +1,5 @@
-"""Where a network's two files are: a folder holding one .prototxt and one .caffemodel."""
+"""Where the models are: a glyph network's two files in a folder holding one .prototxt and one .caffemodel, and the
+learned engine's row recogniser (row-recogniser.prototxt and row-recogniser.caffemodel), which may share it."""
 
 import os
 from pathlib import Path
@@ -10,6 +11,7 @@ PathLike = Union[str, os.PathLike]
 
 _PACKAGE = Path(__file__).resolve().parent
 _SOURCE_TREE = _PACKAGE.parents[2]  # bindings/python/readout -> the checkout's root
+ROW_RECOGNISER_FILES = ("row-recogniser.prototxt", "row-recogniser.caffemodel")
 
 
 class NetworkFiles(NamedTuple):
@@ -18,7 +20,7 @@ class NetworkFiles(NamedTuple):
 
 
 def default_model_dirs() -> List[Path]:
-    """Where the default network is looked for, in order: shipped inside the package, the source tree's models/,
+    """Where the default models are looked for, in order: shipped inside the package, the source tree's models/,
     then the installed share/readout/."""
     folders = [_PACKAGE / "models"]
     if (_SOURCE_TREE / "include" / "readout.h").is_file():
@@ -27,7 +29,7 @@ def default_model_dirs() -> List[Path]:
 
 
 def _only_file(folder: Path, suffix: str) -> str:
-    found = sorted(folder.glob("*" + suffix))
+    found = sorted(path for path in folder.glob("*" + suffix) if path.name not in ROW_RECOGNISER_FILES)
     if len(found) != 1:
         what = "no" if not found else f"{len(found)}"
         raise NetworkLoadError(f"{folder} holds {what} {suffix} files; a network folder holds exactly one")
@@ -35,7 +37,8 @@ def _only_file(folder: Path, suffix: str) -> str:
 
 
 def network_in(folder: PathLike) -> NetworkFiles:
-    """The network in folder: its one .prototxt (description) and one .caffemodel (weights)."""
+    """The network in folder: its one .prototxt (description) and one .caffemodel (weights), the row recogniser's
+    apart."""
     folder = Path(folder)
     if not folder.is_dir():
         raise NetworkLoadError(f"{folder} is not a folder")
@@ -47,7 +50,23 @@ def find_network(model_dir: Optional[PathLike]) -> NetworkFiles:
     if model_dir is not None:
         return network_in(model_dir)
     for folder in default_model_dirs():
-        if any(folder.glob("*.prototxt")):
+        if any(path.name not in ROW_RECOGNISER_FILES for path in folder.glob("*.prototxt")):
             return network_in(folder)
     searched = ", ".join(str(folder) for folder in default_model_dirs())
     raise NetworkLoadError(f"no default network found (searched {searched}); pass model_dir")
+
+
+def holds_row_model(folder: Path) -> bool:
+    return all((folder / name).is_file() for name in ROW_RECOGNISER_FILES)
+
+
+def find_row_model(model_dir: Optional[PathLike]) -> str:
+    """The learned engine's model folder: model_dir, or the first default folder that holds the row recogniser
+    when model_dir is None. Whether the files in model_dir can be read is for the library to say."""
+    if model_dir is not None:
+        return str(Path(model_dir))
+    for folder in default_model_dirs():
+        if holds_row_model(folder):
+            return str(folder)
+    searched = ", ".join(str(folder) for folder in default_model_dirs())
+    raise NetworkLoadError(f"no default row recogniser found (searched {searched}); pass model_dir")

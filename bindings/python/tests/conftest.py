@@ -28,26 +28,40 @@ def _write(kind: str, path: Path, number: int) -> Path:
     return path
 
 
+def _writer_of(tmp_path_factory, folder: str, kind: str, name: str):
+    """make(number, suffix): the fixture of that kind for number, written once into its own file of folder."""
+    root = tmp_path_factory.mktemp(folder)
+
+    def make(number: int, suffix: str = "") -> Path:
+        return _write(kind, root / f"{name}{number}{suffix}", number)
+
+    return make
+
+
 @pytest.fixture(scope="session")
 def network_dir(tmp_path_factory):
     """network_dir(digit): a folder holding a network that reads every glyph as digit."""
-    root = tmp_path_factory.mktemp("networks")
+    return _writer_of(tmp_path_factory, "networks", "network", "reads")
 
-    def make(digit: int) -> Path:
-        return _write("network", root / f"reads{digit}", digit)
 
-    return make
+@pytest.fixture(scope="session")
+def row_model(tmp_path_factory):
+    """row_model(digit): a model folder holding a row recogniser that reads every dark block of a row as digit."""
+    return _writer_of(tmp_path_factory, "row-models", "rows", "rows")
+
+
+@pytest.fixture(scope="session")
+def row(tmp_path_factory):
+    """row(blocks): a 32-pixel-high row of that many dark blocks, which the row recogniser reads block by block."""
+    make = _writer_of(tmp_path_factory, "rows", "row", "row")
+    return lambda blocks: make(blocks, ".png")
 
 
 @pytest.fixture(scope="session")
 def scene(tmp_path_factory):
     """scene(blocks, suffix): an image file of a panel with that many dark blocks, one glyph each."""
-    folder = tmp_path_factory.mktemp("scenes")
-
-    def make(blocks: int, suffix: str = ".png") -> Path:
-        return _write("scene", folder / f"panel{blocks}{suffix}", blocks)
-
-    return make
+    make = _writer_of(tmp_path_factory, "scenes", "scene", "panel")
+    return lambda blocks, suffix=".png": make(blocks, suffix)
 
 
 @pytest.fixture(scope="session")

@@ -7,7 +7,7 @@ from concurrent.futures import ThreadPoolExecutor
 import pytest
 from distributed import Client, LocalCluster
 
-from readout import NetworkLoadError
+from readout import NetworkLoadError, Reader
 from readout.batch import image_paths, read_paths
 from readout.dask import plugin_name, read_folder
 from readout.network_files import network_in
@@ -57,6 +57,32 @@ def test_batches_with_different_networks_at_once_keep_their_own(client, folder, 
         threes, sevens = pool.map(lambda digit: read_folder(client, folder, network_dir(digit), 1), (3, 7))
     assert threes[0].text == "3"
     assert [r.text for r in threes] == [r.text and r.text.replace("7", "3") for r in sevens]
+
+
+@pytest.fixture(scope="module")
+def rows_folder(row, tmp_path_factory):
+    folder = tmp_path_factory.mktemp("rows")
+    for index, blocks in enumerate([1, 2, 3, 5, 8, 4, 2, 6]):
+        shutil.copy(row(blocks), folder / f"row{index:02}.png")
+    folder.joinpath("row99.png").write_text("not a picture")
+    return folder
+
+
+def test_the_learned_engine_on_the_workers_reads_what_it_reads_in_one_process(client, rows_folder, row_model):
+    model_dir = row_model(7)
+    readings = read_folder(client, rows_folder, model_dir=model_dir, batch_size=3, engine="learned")
+    with Reader(model_dir, engine="learned") as here:
+        assert readings == read_paths(here, image_paths(rows_folder))
+    assert [reading.text for reading in readings[:3]] == ["7", "77", "777"]
+    assert readings[-1].error.startswith("NotAnImageError: ")
+    name = plugin_name(model_dir, "learned")
+    engines = client.run(lambda dask_worker: dask_worker.plugins[name].reader.engine)
+    assert set(engines.values()) == {"learned"}
+
+
+def test_an_unknown_engine_is_refused_before_any_worker_reads(client, folder, network_dir):
+    with pytest.raises(ValueError, match="not 'fast'"):
+        read_folder(client, folder, model_dir=network_dir(7), engine="fast")
 
 
 def test_a_network_that_fails_to_load_on_the_workers_raises(client, folder, tmp_path):

@@ -27,3 +27,10 @@ def test_reads_files_and_folders_in_the_order_given_and_exits_1_when_one_fails(n
     lines = done.stdout.splitlines()
     assert lines[0] == f"{scene(3)}\t777"
     assert lines[1].startswith(f"{tmp_path}/notes.png\tNotAnImageError: ")
+
+
+def test_reads_with_the_engine_named(row_model, row, tmp_path):
+    tmp_path.joinpath("row.png").write_bytes(row(3).read_bytes())
+    done = run_example(tmp_path, "--model", row_model(5), "--engine", "learned")
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.splitlines() == [f"{tmp_path}/row.png\t555"]

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/outcome.h"
+#include "labels/labels_file.h"
+
+namespace readout::cli {
+
+// The accuracy at coverage, for an engine that measures its readings: the images ordered by the confidence of their
+// best reading (0 for an image with none, or not read), and for 100, 95, 90 and 80 % of them answered, the
+// threshold (the confidence of the least sure image answered, rounded down to four decimals) and how many of the
+// images at or above it are right, as labelled and digits only. outcomes[i] belongs to labels[i].
+std::string coverageReport(const labels::LabelsFile& file, const std::vector<Outcome>& outcomes);
+
+}  // namespace readout::cli

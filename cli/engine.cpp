@@ -1,0 +1,33 @@
+#include "cli/engine.h"
+
+namespace readout::cli {
+
+namespace {
+
+constexpr Engine engines[] = {Engine::exact, Engine::harder, Engine::learned};
+
+}  // namespace
+
+std::string engineName(Engine engine) {
+    switch (engine) {
+        case Engine::exact:
+            return "exact";
+        case Engine::harder:
+            return "harder";
+        case Engine::learned:
+            return "learned";
+    }
+    return "";
+}
+
+bool parseEngine(const std::string& name, Engine& engine) {
+    for (const Engine candidate : engines) {
+        if (name == engineName(candidate)) {
+            engine = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace readout::cli
