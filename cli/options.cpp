@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "cli/row_model.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -177,6 +179,10 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
         if (!setValue(option, value, options, given, error)) return false;
     }
     if (options.help || options.version) return true;
+    // A glyph network named without an engine is read as before the learned engine was the default.
+    const bool glyphNetworkNamed = !options.network.prototxt.empty() ||
+                                   (!options.modelFolder.empty() && !describeRowModelProblem(options.modelFolder).empty());
+    if (!given.engine && !given.tryHarder && glyphNetworkNamed) options.engine = Engine::exact;
     return checkCombination(options, given, error);
 }
 

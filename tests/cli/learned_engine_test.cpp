@@ -30,14 +30,14 @@ constexpr int noNetwork = 4;
 
 ProgramRun readout(const std::vector<std::string>& arguments) { return runProgram(READOUT_PROGRAM, arguments); }
 
-// Rows for the fixture recogniser, a panel in which it finds more than one row, an image without ink, a file that
+// Rows for the fixture recogniser, a photo of a small display in which it finds more than one row, an image without ink, a file that
 // is no image, and what the reader library itself reads in each.
 struct Rows {
     std::string folder = temporaryFolder();
     std::string model = writeRowModelFolder(inkColumnNetwork('7'));
     std::string sure = writeImage(folder + "/sure.png", blockRow(3));
     std::string faint = writeImage(folder + "/faint.png", shadedBlockRow({30, 182}));
-    std::string panel = writeImage(folder + "/panel.png", panelScene(4));
+    std::string panel = writeImage(folder + "/panel.png", smallDisplayPhoto());
     std::string blank = writeImage(folder + "/blank.png", cv::Mat(32, 64, CV_8UC1, cv::Scalar(200)));
     std::string notes = folder + "/notes.png";
 
@@ -88,7 +88,7 @@ TEST(LearnedEngine, JsonGivesEveryReadingWithTheLibrarysConfidenceAndCorners) {
         }
     }
     EXPECT_EQ(nlohmann::json::parse(lines[0]).at("text"), "777");
-    EXPECT_GE(nlohmann::json::parse(lines[1]).at("readings").size(), 2u) << "the panel and the window in it";
+    EXPECT_GE(nlohmann::json::parse(lines[1]).at("readings").size(), 2u) << "the photo as a row and the window in it";
     const nlohmann::json notes = nlohmann::json::parse(lines[3]);
     EXPECT_EQ(notes.at("readings"), nlohmann::json::array());
     EXPECT_EQ(notes.at("error"), "not an image: no image format the library reads");

@@ -59,6 +59,11 @@ TEST(Options, TheEngineIsNamedOrTryHarderIsAnotherNameForHarder) {
         {{"--try-harder", "--engine", "harder", "a.png"}, Engine::harder},
         {{"--engine", "harder", "--try-harder", "a.png"}, Engine::harder},
         {{"--engine", "exact", "--prototxt", "p", "--weights", "w", "a.png"}, Engine::exact},
+        // A glyph network named alone keeps the engine it was read with before the learned one.
+        {{"--prototxt", "p", "--weights", "w", "a.png"}, Engine::exact},
+        {{"--model", "/no/such/folder", "a.png"}, Engine::exact},
+        {{"--model", READOUT_SOURCE_MODELS, "a.png"}, defaultEngine},
+        {{"--model", "/no/such/folder", "--try-harder", "a.png"}, Engine::harder},
     };
     for (const auto& c : cases) {
         Options options;

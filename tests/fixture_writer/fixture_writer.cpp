@@ -23,7 +23,7 @@
 namespace {
 
 int usage() {
-    std::fputs("usage: readout_fixture_writer network DIR DIGIT | rows DIR DIGIT | scene FILE BLOCKS | row FILE BLOCKS"
+    std::fputs("usage: readout_fixture_writer network DIR DIGIT | rows DIR DIGIT | scene FILE BLOCKS | row FILE BLOCKS | photo FILE 0"
                " | meter FILE 5\n",
                stderr);
     return 2;
@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
         if (what == "rows") return writeRowRecogniser(argv[2], number);
         if (what == "row") return number < 1 ? usage() : writeImage(argv[2], readout::testing::blockRow(number));
         if (what == "scene") return number < 1 ? usage() : writeImage(argv[2], readout::testing::panelScene(number));
+        if (what == "photo") return writeImage(argv[2], readout::testing::smallDisplayPhoto());
         if (what == "meter") {
             return number != 5 ? usage() : writeImage(argv[2], readout::testing::renderMeterScene(readout::testing::tiltedFiveDigitPhoto()));
         }

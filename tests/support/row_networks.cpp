@@ -36,6 +36,13 @@ caffe::Network inkColumnNetwork(char symbol, int classes) {
     return network;
 }
 
+cv::Mat smallDisplayPhoto() {
+    cv::Mat photo(480, 720, CV_8U, cv::Scalar(200));
+    photo(cv::Rect(250, 200, 220, 80)).setTo(230);
+    for (int b = 0; b < 4; ++b) photo(cv::Rect(280 + 40 * b, 228, 20, 24)).setTo(40);
+    return photo;
+}
+
 std::string writeRowModelFolder(const caffe::Network& network) {
     const std::string folder = temporaryFolder();
     writeRowModel(network, folder);

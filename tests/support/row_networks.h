@@ -15,8 +15,16 @@ namespace readout::testing {
 // network of the wrong shape.
 caffe::Network inkColumnNetwork(char symbol, int classes = 13);
 
+// A 720 x 480 photo with a small light display of four dark blocks 24 pixels high: read whole as one row the
+// ink-column network is unsure of it, and the display window found in it reads as four sevens.
+cv::Mat smallDisplayPhoto();
+
 // Writes the network as the row recogniser of a fresh temporary model folder; returns the folder.
 std::string writeRowModelFolder(const caffe::Network& network);
+
+// A 720 x 480 photo with a small light display of four dark blocks 24 pixels high: read whole as one row the
+// ink-column network is unsure of it, and the display window found in it reads as four sevens.
+cv::Mat smallDisplayPhoto();
 
 // Writes the network as the row recogniser into an existing folder, beside whatever it holds.
 void writeRowModel(const caffe::Network& network, const std::string& folder);

@@ -65,6 +65,12 @@ def scene(tmp_path_factory):
 
 
 @pytest.fixture(scope="session")
+def small_display_photo(tmp_path_factory) -> Path:
+    """A photo of a small display: the ink-column recogniser is unsure of it whole and reads its window."""
+    return _write("photo", tmp_path_factory.mktemp("photo") / "small-display.png", 0)
+
+
+@pytest.fixture(scope="session")
 def meter_photo(tmp_path_factory) -> Path:
     """A tilted meter photo of five slanted digits, which the pipeline alone cuts badly."""
     return _write("meter", tmp_path_factory.mktemp("meters") / "meter.png", 5)

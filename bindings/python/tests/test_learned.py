@@ -45,12 +45,12 @@ def test_bytes_and_paths_read_alike_and_an_image_without_ink_has_no_reading(row_
     assert reader.read(uniform_pgm(64, 32, 200)) == ""
 
 
-def test_more_readings_than_the_first_room_come_back_whole(row_model, scene, monkeypatch):
+def test_more_readings_than_the_first_room_come_back_whole(row_model, small_display_photo, monkeypatch):
     reader = Reader(row_model(7), engine="learned")
-    every = reader.readings(scene(4))
-    assert len(every) >= 2, "the panel and the window in it"
+    every = reader.readings(small_display_photo)
+    assert len(every) >= 2, "the photo as a row and the window in it"
     monkeypatch.setattr(readout.reader, "FIRST_READINGS", 1)
-    assert reader.readings(scene(4)) == every
+    assert reader.readings(small_display_photo) == every
 
 
 @pytest.mark.parametrize("engine", ["exact", "harder"])
