@@ -125,7 +125,15 @@ std::vector<cv::Point2f> drawMinus(NumberInk& ink, Pen& pen, const RowLook& look
     return bar;
 }
 
-// The point at the bottom right of the digit before it; the next digit keeps clear of it.
+// A display's point segment at the bottom right of the digit before it, into mask; the next digit keeps clear of it.
+std::vector<cv::Point2f> drawPointSegment(cv::Mat& mask, Pen& pen, const RowLook& look) {
+    const double from = pen.lastRight < 0 ? pen.x : pen.lastRight;
+    const double x = from + std::max(1.0, look.spacing * look.pointOffset);
+    const std::vector<cv::Point2f> corners = drawPoint(mask, x, pen.baseline, look);
+    pen.x = std::max(pen.x, x + std::max(1.5, look.pointSize) + std::max(2.0, look.spacing * pointClearance));
+    return corners;
+}
+
 std::vector<cv::Point2f> drawDecimalPoint(NumberInk& ink, Pen& pen, const RowLook& look) {
     if (look.glyphs == RowGlyphs::printedFont) {
         const DrawnChar drawn = drawFontChar(ink.lit, look.font, '.', cv::Point(cvRound(pen.x), cvRound(pen.baseline)),
@@ -133,11 +141,7 @@ std::vector<cv::Point2f> drawDecimalPoint(NumberInk& ink, Pen& pen, const RowLoo
         pen.x += drawn.advance + std::max(look.spacing, look.digitHeight * printedPointRoom);
         return cornersOf(drawn.ink);
     }
-    const double from = pen.lastRight < 0 ? pen.x : pen.lastRight;
-    const double x = from + std::max(1.0, look.spacing * look.pointOffset);
-    const std::vector<cv::Point2f> corners = drawPoint(ink.lit, x, pen.baseline, look);
-    pen.x = std::max(pen.x, x + std::max(1.5, look.pointSize) + std::max(2.0, look.spacing * pointClearance));
-    return corners;
+    return drawPointSegment(ink.lit, pen, look);
 }
 
 void drawColon(NumberInk& ink, Pen& pen, const RowLook& look) {
@@ -179,7 +183,10 @@ NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) 
     double decimalsFrom = -1;
     bool afterPoint = false;
     const bool hasPoint = text.find('.') != std::string::npos;  // clocks show no point
-    for (char c : text) {
+    // Printed digits have no point segments to leave unlit.
+    const bool ghostPoints = look.ghostPoints && look.glyphs != RowGlyphs::printedFont;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '-') {
             ink.chars.push_back({c, drawMinus(ink, pen, look)});
         } else if (c == '.') {
@@ -191,6 +198,8 @@ NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) 
             cv::Mat& target = digits < faintZeros ? ink.dim : ink.lit;
             ink.chars.push_back({c, drawDigit(ink, target, c, afterPoint ? look.decimalScale : 1.0, pen, look)});
             ++digits;
+            // The cell's own point stays unlit unless the text lights it next.
+            if (ghostPoints && (i + 1 == text.size() || text[i + 1] != '.')) drawPointSegment(ink.ghost, pen, look);
         }
     }
     // Drawn segments always give their unlit ones; a look without ghosts does not show them.

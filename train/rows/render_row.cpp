@@ -9,9 +9,11 @@
 #include "number_ink.h"
 #include "random_source.h"
 #include "row_frame.h"
+#include "row_glass.h"
 #include "row_labels.h"
 #include "row_look.h"
 #include "row_paint.h"
+#include "row_reflection.h"
 #include "row_shades.h"
 #include "row_text.h"
 
@@ -134,6 +136,26 @@ cv::Mat photographRow(cv::Mat& row, double digitHeight, bool faint, RandomSource
 
 std::string polarityName(const RowShades& shades) { return shades.ink < shades.window ? "dark" : "light"; }
 
+// The size of the row's points and the width of its strokes, in canvas pixels; a printed point is seldom smaller
+// than a twelfth of the digit.
+double pointSizeOf(const RowLook& look) {
+    return look.glyphs == RowGlyphs::printedFont ? look.digitHeight * 0.08 : std::max(1.5, look.pointSize);
+}
+
+double strokeWidthOf(const RowLook& look) {
+    return look.glyphs == RowGlyphs::drawnSegments ? look.segments.thickness : look.digitHeight * 0.1;
+}
+
+// Specks, scratches and reflections on the display's glass, which turn with it.
+void markTheGlass(cv::Mat& canvas, const NumberInk& ink, const cv::Rect& region, const RowLook& look,
+                  const RowShades& shades, RandomSource& random, std::string& kind) {
+    const double contrast = std::abs(shades.ink - shades.window);
+    const double baseline = ink.box.br().y - region.y;
+    if (drawSpecks(canvas, baseline, pointSizeOf(look), contrast, look.digitHeight, random)) kind += "-specks";
+    if (drawScratches(canvas, contrast, look.digitHeight, strokeWidthOf(look), random)) kind += "-scratches";
+    if (reflectOnGlass(canvas, random)) kind += "-reflection";
+}
+
 }  // namespace
 
 RowSample renderRow(uint64_t seed) {
@@ -150,7 +172,7 @@ RowSample renderRow(uint64_t seed) {
         blankOut(ink, look.ghosts);
         kind += "-empty";
     } else if (look.ghosts) {
-        kind += "-ghosts";
+        kind += look.ghostPoints ? "-ghosts-ghostpoints" : "-ghosts";
     }
     kind += numberFeatures(text, look, ink);
     cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
@@ -166,6 +188,7 @@ RowSample renderRow(uint64_t seed) {
     cv::Mat canvas = paintDisplay(ink, labels, region, shades, h, random, extras);
     if (extras.decimalBox) kind += "-decimalbox";
     if (extras.partlyLit) kind += "-partlit";
+    markTheGlass(canvas, ink, region, look, shades, random, kind);
 
     // A finder's crop is seldom quite level: turn the display a little and cut the turned crop.
     std::vector<cv::Point2f> points = cornersOf(crop - region.tl());

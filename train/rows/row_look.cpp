@@ -14,6 +14,7 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double maxSlantDegrees = 12.0;
 constexpr double slantChance = 0.45;
 constexpr double ghostChance = 0.55;
+constexpr double ghostPointChance = 0.4;  // of the looks with ghosts
 constexpr double gappedChance = 0.3;  // thin LCD segments with wide gaps between them
 constexpr double smallDecimalChance = 0.18;
 constexpr double faintZeroChance = 0.4;
@@ -82,6 +83,7 @@ RowLook randomRowLook(RandomSource& random) {
         look.decimalsCentred = random.chance(0.2);
     }
     look.ghosts = look.glyphs != RowGlyphs::printedFont && random.chance(ghostChance);
+    look.ghostPoints = look.ghosts && random.chance(ghostPointChance);
     look.faintZeros = look.glyphs != RowGlyphs::printedFont && random.chance(faintZeroChance);
     if (look.glyphs != RowGlyphs::printedFont && random.chance(colonChance)) look.colonAfter = random.integer(1, 2);
     return look;

@@ -22,6 +22,7 @@ struct RowLook {
     double decimalScale = 1.0;   // height of the digits after a point, relative to the others
     bool decimalsCentred = false;  // small decimals centred on the digits rather than standing on their baseline
     bool ghosts = false;     // unlit segments drawn (fonts draw them only when asked)
+    bool ghostPoints = false;  // with ghosts: an unlit point after every digit cell, as many LCDs have
     bool faintZeros = false; // leading zeros lit dimly
     int colonAfter = -1;     // a clock's colon after this many digits; -1 for none
 };
