@@ -189,6 +189,38 @@ TEST(DrawNumberInk, LeavesThePointOfEveryCellButTheTextsUnlit) {
     }
 }
 
+// An energy meter's last digits are smaller than the digits before them, after a point or without one, and their
+// box holds them and nothing before them.
+TEST(DrawNumberInk, DrawsAMetersLastDigitsSmallerInABoxOfTheirOwn) {
+    const struct {
+        std::string text;
+        int small;
+        double slant;
+    } cases[] = {{"0012345", 2, 0.0}, {"00123.45", 2, 0.0}, {"0004567", 1, 0.2}, {"000456.7", 1, 0.2}};
+    for (const auto& c : cases) {
+        RowLook look = plainLook(RowGlyphs::drawnSegments, "");
+        look.segments.slant = c.slant;
+        look.ghosts = true;
+        look.ghostPoints = true;
+        look.decimalScale = 0.6;
+        look.smallDigits = c.small;
+        const NumberInk ink = drawNumberInk(c.text, look, room);
+        ASSERT_FALSE(ink.decimals.empty()) << c.text;
+        const size_t firstSmall = c.text.size() - static_cast<size_t>(c.small);
+        const cv::Rect lastBig = cv::boundingRect(ink.chars[c.text.find('.') == std::string::npos ? firstSmall - 1
+                                                                                                   : firstSmall - 2].corners);
+        for (size_t i = 0; i < ink.chars.size(); ++i) {
+            const cv::Rect r = cv::boundingRect(ink.chars[i].corners);
+            if (i >= firstSmall) {
+                EXPECT_LE(r.height, lastBig.height * 0.7) << c.text << " digit " << i;
+                EXPECT_EQ(r & ink.decimals, r) << c.text << " digit " << i << " outside its box";
+            } else {
+                EXPECT_TRUE((r & ink.decimals).empty()) << c.text << " char " << i << " inside the small digits' box";
+            }
+        }
+    }
+}
+
 TEST(DrawNumberInk, BoxesTheDecimalsAfterThePoint) {
     RowLook look = plainLook(RowGlyphs::drawnSegments, "");
     look.decimalScale = 0.7;

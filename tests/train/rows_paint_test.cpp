@@ -56,5 +56,34 @@ TEST(PaintDisplay, ShowsOnlyTheTextsPointAsDarkAsTheDigits) {
     }
 }
 
+// A meter's small digits stand in a box lighter or darker than the window; a darker one (toward the ink) keeps at
+// least two thirds of the digits' contrast.
+TEST(PaintDisplay, BoxesSmallDigitsLighterOrDarkerThanTheWindow) {
+    RowLook look = plainRowLook(RowGlyphs::drawnSegments, "", digitHeight);
+    look.decimalScale = 0.6;
+    look.smallDigits = 2;
+    const RowShades shades = lcdShades();
+    const NumberInk ink = drawNumberInk("0012345", look, room);
+    const cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
+    const cv::Mat ground = (ink.lit == 0) & (ink.ghost == 0) & (ink.dim == 0);
+    int lighter = 0, darker = 0;
+    for (uint64_t seed = 0; seed < 60; ++seed) {
+        RandomSource random(seed);
+        PaintedExtras extras;
+        const cv::Mat painted = paintDisplay(ink, labels, cv::Rect(0, 0, ink.lit.cols, ink.lit.rows), shades,
+                                             digitHeight, random, extras);
+        if (!extras.decimalBox) continue;
+        double low = 0, high = 0;
+        cv::minMaxLoc(painted, &low, &high, nullptr, nullptr, ground);
+        const double box = low < shades.window - 0.5 ? low : high;
+        EXPECT_GE(std::abs(box - shades.window), 5.0) << seed;
+        EXPECT_LE(shades.window - box, (shades.window - shades.ink) / 3 + 0.5) << seed;
+        lighter += box > shades.window;
+        darker += box < shades.window;
+    }
+    EXPECT_GT(lighter, 5);
+    EXPECT_GT(darker, 5);
+}
+
 }  // namespace
 }  // namespace readout::train

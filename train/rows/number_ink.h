@@ -21,7 +21,8 @@ struct NumberInk {
     cv::Mat lit, dim, ghost;     // lit segments, dimly lit leading zeros, unlit segments (and unlit points)
     std::vector<InkChar> chars;  // in reading order
     cv::Rect box;                // every drawn pixel of the number, ghosts included
-    cv::Rect decimals;           // the digits after the point (ghosts included); empty when there are none
+    cv::Rect decimals;           // the digits after the point or a meter's small last digits (ghosts included);
+                                 // empty when there are none
 };
 
 // Draws text ('0'-'9', '.', '-') in the look with room pixels free on every side. A point sits at the bottom right

@@ -22,6 +22,7 @@ namespace readout::train {
 namespace {
 
 constexpr double emptyChance = 0.04;     // rows that show no number: blank cells, ghosts, labels
+constexpr double meterChance = 0.12;     // energy meter readings: faint leading zeros, small last digits
 constexpr double roomAround = 1.6;       // digit heights of sheet around the number
 constexpr double canvasPad = 0.3;        // digit heights around the crop that tilting may bring in
 constexpr double labelsInCropChance = 0.5;
@@ -161,11 +162,13 @@ void markTheGlass(cv::Mat& canvas, const NumberInk& ink, const cv::Rect& region,
 RowSample renderRow(uint64_t seed) {
     RandomSource random(seed);
     const bool empty = random.chance(emptyChance);
-    const std::string text = empty ? "" : randomRowText(random);
-    const RowLook look = randomRowLook(random);
+    const int meterSmallDigits = !empty && random.chance(meterChance) ? random.integer(1, 2) : 0;
+    const std::string text = empty ? "" : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits) : randomRowText(random);
+    const RowLook look = meterSmallDigits > 0 ? randomMeterLook(random, meterSmallDigits) : randomRowLook(random);
     const RowShades shades = randomShades(random, look.glyphs == RowGlyphs::printedFont);
     const double h = look.digitHeight;
     std::string kind = glyphName(look) + "-" + polarityName(shades) + "-" + shades.display;
+    if (meterSmallDigits > 0) kind += "-meter";
 
     NumberInk ink = drawNumberInk(empty ? std::string(random.integer(2, 6), '8') : text, look, cvRound(h * roomAround));
     if (empty) {

@@ -58,11 +58,9 @@ SegmentStyle randomSegments(RandomSource& random, double h) {
     return s;
 }
 
-}  // namespace
-
-RowLook randomRowLook(RandomSource& random) {
+RowLook randomLookOf(RowGlyphs glyphs, RandomSource& random) {
     RowLook look;
-    look.glyphs = randomGlyphs(random);
+    look.glyphs = glyphs;
     look.digitHeight = random.uniform(30.0, 56.0);
     const double h = look.digitHeight;
     static const std::vector<std::string> sevenSegmentFonts = displayFonts(FontKind::sevenSegment);
@@ -86,6 +84,20 @@ RowLook randomRowLook(RandomSource& random) {
     look.ghostPoints = look.ghosts && random.chance(ghostPointChance);
     look.faintZeros = look.glyphs != RowGlyphs::printedFont && random.chance(faintZeroChance);
     if (look.glyphs != RowGlyphs::printedFont && random.chance(colonChance)) look.colonAfter = random.integer(1, 2);
+    return look;
+}
+
+}  // namespace
+
+RowLook randomRowLook(RandomSource& random) { return randomLookOf(randomGlyphs(random), random); }
+
+RowLook randomMeterLook(RandomSource& random, int smallDigits) {
+    RowLook look = randomLookOf(random.chance(0.7) ? RowGlyphs::drawnSegments : RowGlyphs::sevenSegmentFont, random);
+    look.faintZeros = true;
+    look.decimalScale = random.uniform(0.55, 0.8);
+    look.decimalsCentred = false;
+    look.smallDigits = smallDigits;
+    look.colonAfter = -1;
     return look;
 }
 
