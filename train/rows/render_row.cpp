@@ -10,6 +10,7 @@
 #include "random_source.h"
 #include "row_frame.h"
 #include "row_glass.h"
+#include "row_ground.h"
 #include "row_labels.h"
 #include "row_look.h"
 #include "row_paint.h"
@@ -114,11 +115,12 @@ cv::Rect rowCrop(const NumberInk& ink, const cv::Mat& labels, bool withLabels, d
 
 // The cut row (32-bit float, digits digitHeight pixels high) as a camera and the way to the reader leave it: light,
 // the digits' final height (sometimes only 8-12 pixels), the row's aspect, blur, noise and compression.
-cv::Mat photographRow(cv::Mat& row, double digitHeight, bool faint, RandomSource& random, std::string& kind) {
+cv::Mat photographRow(cv::Mat& row, double digitHeight, double contrast, RandomSource& random, std::string& kind) {
     const double digitPixels = random.chance(lowResolutionChance) ? random.uniform(8.0, 12.0)
                                                                   : std::exp(random.uniform(std::log(12.0), std::log(56.0)));
     // Faint or tiny rows get milder noise and blur, or nothing would be left to read.
-    const double severity = random.uniform(0.2, faint || digitPixels < 12.0 ? 0.6 : 1.1);
+    const double mildest = contrast <= maxFaintContrast ? 0.35 : contrast < faintContrast || digitPixels < 12.0 ? 0.6 : 1.1;
+    const double severity = random.uniform(0.2, mildest);
     lightUnevenly(row, random, severity);
     exposeForTheDisplay(row, random);
 
@@ -191,6 +193,10 @@ RowSample renderRow(uint64_t seed) {
     cv::Mat canvas = paintDisplay(ink, labels, region, shades, h, random, extras);
     if (extras.decimalBox) kind += "-decimalbox";
     if (extras.partlyLit) kind += "-partlit";
+    if (std::abs(shades.ink - shades.window) <= maxFaintContrast) {
+        shadeGroundAcross(canvas, shades.window, shades.ink, random);
+        kind += "-faint";
+    }
     markTheGlass(canvas, ink, region, look, shades, random, kind);
 
     // A finder's crop is seldom quite level: turn the display a little and cut the turned crop.
@@ -206,7 +212,7 @@ RowSample renderRow(uint64_t seed) {
     if (drawFrameEdges(row, number & cv::Rect(0, 0, row.cols, row.rows), shades.window, h, random)) kind += "-frame";
 
     RowSample sample;
-    sample.image = photographRow(row, h, std::abs(shades.ink - shades.window) < faintContrast, random, kind);
+    sample.image = photographRow(row, h, std::abs(shades.ink - shades.window), random, kind);
     sample.text = text;
     sample.kind = kind;
     return sample;
