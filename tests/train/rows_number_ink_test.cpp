@@ -1,8 +1,12 @@
 #include "rows/number_ink.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include "plain_row_look.h"
 #include "render_text.h"
 
 namespace readout::train {
@@ -33,18 +37,7 @@ std::vector<Blob> columnBlobs(const cv::Mat& mask) {
     return blobs;
 }
 
-RowLook plainLook(RowGlyphs glyphs, const std::string& font) {
-    RowLook look;
-    look.glyphs = glyphs;
-    look.font = font;
-    look.digitHeight = digitHeight;
-    look.segments.height = digitHeight;
-    look.segments.width = 22;
-    look.segments.thickness = 5;
-    look.spacing = 8;
-    look.pointSize = 5;
-    return look;
-}
+RowLook plainLook(RowGlyphs glyphs, const std::string& font) { return plainRowLook(glyphs, font, digitHeight); }
 
 std::string fontNamed(FontKind kind, const std::string& name) {
     for (const std::string& f : fontFiles(kind)) {
@@ -151,6 +144,81 @@ TEST(DrawNumberInk, LightsLeadingZerosDimlyAndShowsGhostsOnlyWhenAsked) {
     const NumberInk ghosted = drawNumberInk("0012", look, room);
     EXPECT_EQ(cv::countNonZero(ghosted.dim), 0);
     EXPECT_GT(cv::countNonZero(ghosted.ghost), 0);  // the unlit middle of each 0, the unlit segments of 1 and 2
+}
+
+// An LCD with a point segment after every cell: unlit ones after every digit without a lit one, on the baseline in
+// the gap, and the lit one only where the text has its point.
+TEST(DrawNumberInk, LeavesThePointOfEveryCellButTheTextsUnlit) {
+    const struct {
+        std::string text;
+        RowGlyphs glyphs;
+        std::string font;
+        int lit;  // the points the text lights
+    } cases[] = {
+        {"88.8", RowGlyphs::drawnSegments, "", 1},
+        {"888", RowGlyphs::drawnSegments, "", 0},
+        {"-8.88", RowGlyphs::drawnSegments, "", 1},
+        {"8.8", RowGlyphs::sevenSegmentFont, "DSEG7Classic-Regular.ttf", 1},
+    };
+    for (const auto& c : cases) {
+        RowLook look = plainLook(c.glyphs, c.font.empty() ? "" : fontNamed(FontKind::sevenSegment, c.font));
+        look.ghosts = true;
+        look.ghostPoints = true;
+        const NumberInk ink = drawNumberInk(c.text, look, room);
+        ASSERT_EQ(columnBlobs(ink.lit).size(), c.text.size()) << c.text;  // no lit point the text lacks
+        // Every 8 lights its whole cell: what is unlit outside the lit characters' columns is the points.
+        cv::Mat unlit = ink.ghost.clone();
+        for (const Blob& b : columnBlobs(ink.lit)) unlit.colRange(b.left, b.right + 1).setTo(0);
+        const std::vector<Blob> points = columnBlobs(unlit);
+        const int digits = static_cast<int>(std::count_if(c.text.begin(), c.text.end(), ::isdigit));
+        EXPECT_EQ(static_cast<int>(points.size()), digits - c.lit) << c.text;
+        const std::vector<Blob> lit = columnBlobs(ink.lit);
+        for (const Blob& p : points) {
+            EXPECT_LE(p.bottom - p.top, 0.3 * digitHeight) << c.text;
+            EXPECT_NEAR(p.bottom, room + digitHeight, 0.08 * digitHeight) << c.text;
+            const auto before = std::find_if(lit.rbegin(), lit.rend(), [&](const Blob& b) { return b.right < p.left; });
+            ASSERT_NE(before, lit.rend()) << c.text;
+            EXPECT_LE(p.left - before->right, look.spacing) << c.text;  // in the gap right after a digit
+        }
+        const size_t point = c.text.find('.');
+        if (point != std::string::npos) {
+            const Blob& p = lit[point];
+            const cv::Rect under(p.left, p.top, p.right - p.left + 1, p.bottom - p.top);
+            EXPECT_EQ(cv::countNonZero(ink.ghost(under) > 100), 0) << c.text << ": an unlit point under the lit one";
+        }
+    }
+}
+
+// An energy meter's last digits are smaller than the digits before them, after a point or without one, and their
+// box holds them and nothing before them.
+TEST(DrawNumberInk, DrawsAMetersLastDigitsSmallerInABoxOfTheirOwn) {
+    const struct {
+        std::string text;
+        int small;
+        double slant;
+    } cases[] = {{"0012345", 2, 0.0}, {"00123.45", 2, 0.0}, {"0004567", 1, 0.2}, {"000456.7", 1, 0.2}};
+    for (const auto& c : cases) {
+        RowLook look = plainLook(RowGlyphs::drawnSegments, "");
+        look.segments.slant = c.slant;
+        look.ghosts = true;
+        look.ghostPoints = true;
+        look.decimalScale = 0.6;
+        look.smallDigits = c.small;
+        const NumberInk ink = drawNumberInk(c.text, look, room);
+        ASSERT_FALSE(ink.decimals.empty()) << c.text;
+        const size_t firstSmall = c.text.size() - static_cast<size_t>(c.small);
+        const cv::Rect lastBig = cv::boundingRect(ink.chars[c.text.find('.') == std::string::npos ? firstSmall - 1
+                                                                                                   : firstSmall - 2].corners);
+        for (size_t i = 0; i < ink.chars.size(); ++i) {
+            const cv::Rect r = cv::boundingRect(ink.chars[i].corners);
+            if (i >= firstSmall) {
+                EXPECT_LE(r.height, lastBig.height * 0.7) << c.text << " digit " << i;
+                EXPECT_EQ(r & ink.decimals, r) << c.text << " digit " << i << " outside its box";
+            } else {
+                EXPECT_TRUE((r & ink.decimals).empty()) << c.text << " char " << i << " inside the small digits' box";
+            }
+        }
+    }
 }
 
 TEST(DrawNumberInk, BoxesTheDecimalsAfterThePoint) {

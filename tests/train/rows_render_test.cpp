@@ -24,7 +24,8 @@ bool has(const std::string& kind, const std::string& part) { return kind.find(pa
 const char* const looks[] = {"segments-", "gapped-segments-", "dseg7-", "dseg14-", "printed-", "-dark-", "-light-",
                              "-lcd", "-backlit", "-negative", "-led", "-ghosts", "-unit", "-prefix", "-legend",
                              "-frame", "-decimalbox", "-partlit", "-squashed", "-stretched", "-lowres", "-slanted",
-                             "-smalldecimals", "-colon", "-dimzeros"};
+                             "-smalldecimals", "-colon", "-dimzeros", "-ghostpoints", "-specks", "-scratches",
+                             "-reflection", "-meter", "-faint"};
 
 // Rows are grey row images labelled only with the alphabet, and the renderer's looks all turn up.
 TEST(RenderRow, GivesGreyRowsLabelledInTheAlphabetWithEveryLook) {

@@ -42,5 +42,28 @@ TEST(RandomRowText, IsANumberWithAtMostOnePointAndALeadingMinusOnly) {
     EXPECT_GT(zeros, 100);
 }
 
+TEST(RandomMeterText, HasFiveToEightDigitsTwoToFourLeadingZerosAndAPointOnlyBeforeTheSmallDigits) {
+    RandomSource random(9);
+    for (int small : {1, 2}) {
+        int pointed = 0;
+        for (int i = 0; i < 300; ++i) {
+            const std::string text = randomMeterText(random, small);
+            ASSERT_EQ(text.find_first_not_of("0123456789."), std::string::npos) << text;
+            const size_t point = text.find('.');
+            const int digits = static_cast<int>(text.size() - (point != std::string::npos));
+            EXPECT_GE(digits, 5) << text;
+            EXPECT_LE(digits, 8) << text;
+            EXPECT_GE(leadingZeroCount(text), 2) << text;
+            EXPECT_LE(leadingZeroCount(text), 4) << text;
+            if (point != std::string::npos) {
+                EXPECT_EQ(text.size() - point - 1, static_cast<size_t>(small)) << text;
+                ++pointed;
+            }
+        }
+        EXPECT_GT(pointed, 100) << small;
+        EXPECT_LT(pointed, 200) << small;
+    }
+}
+
 }  // namespace
 }  // namespace readout::train

@@ -1,6 +1,7 @@
 #include "number_ink.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include <opencv2/imgproc.hpp>
@@ -125,7 +126,15 @@ std::vector<cv::Point2f> drawMinus(NumberInk& ink, Pen& pen, const RowLook& look
     return bar;
 }
 
-// The point at the bottom right of the digit before it; the next digit keeps clear of it.
+// A display's point segment at the bottom right of the digit before it, into mask; the next digit keeps clear of it.
+std::vector<cv::Point2f> drawPointSegment(cv::Mat& mask, Pen& pen, const RowLook& look) {
+    const double from = pen.lastRight < 0 ? pen.x : pen.lastRight;
+    const double x = from + std::max(1.0, look.spacing * look.pointOffset);
+    const std::vector<cv::Point2f> corners = drawPoint(mask, x, pen.baseline, look);
+    pen.x = std::max(pen.x, x + std::max(1.5, look.pointSize) + std::max(2.0, look.spacing * pointClearance));
+    return corners;
+}
+
 std::vector<cv::Point2f> drawDecimalPoint(NumberInk& ink, Pen& pen, const RowLook& look) {
     if (look.glyphs == RowGlyphs::printedFont) {
         const DrawnChar drawn = drawFontChar(ink.lit, look.font, '.', cv::Point(cvRound(pen.x), cvRound(pen.baseline)),
@@ -133,11 +142,7 @@ std::vector<cv::Point2f> drawDecimalPoint(NumberInk& ink, Pen& pen, const RowLoo
         pen.x += drawn.advance + std::max(look.spacing, look.digitHeight * printedPointRoom);
         return cornersOf(drawn.ink);
     }
-    const double from = pen.lastRight < 0 ? pen.x : pen.lastRight;
-    const double x = from + std::max(1.0, look.spacing * look.pointOffset);
-    const std::vector<cv::Point2f> corners = drawPoint(ink.lit, x, pen.baseline, look);
-    pen.x = std::max(pen.x, x + std::max(1.5, look.pointSize) + std::max(2.0, look.spacing * pointClearance));
-    return corners;
+    return drawPointSegment(ink.lit, pen, look);
 }
 
 void drawColon(NumberInk& ink, Pen& pen, const RowLook& look) {
@@ -153,6 +158,17 @@ void drawColon(NumberInk& ink, Pen& pen, const RowLook& look) {
         ink.chars.push_back({':', dot});
     }
     pen.x = x + size + std::max(1.0, look.spacing * 0.5) + look.spacing;
+}
+
+// Where a meter's small digits begin when no point stands before them: clear of all drawn so far (a slanted digit's
+// top reaches past its cell, an unlit point into the gap), and the pen a little beyond, for their box's edge.
+double startSmallDigits(const NumberInk& ink, Pen& pen, const RowLook& look) {
+    double from = pen.x;
+    for (const InkChar& c : ink.chars) {
+        for (const cv::Point2f& p : c.corners) from = std::max(from, p.x + 1.0);
+    }
+    pen.x = from + std::max(2.0, look.spacing * 0.5);
+    return from;
 }
 
 cv::Rect inkBox(const std::vector<const cv::Mat*>& masks, const cv::Rect& within) {
@@ -176,10 +192,14 @@ NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) 
     Pen pen{static_cast<double>(room), static_cast<double>(room), room + h};
     const int faintZeros = look.faintZeros ? leadingZeroCount(text) : 0;
     int digits = 0;
+    const int firstSmall = static_cast<int>(std::count_if(text.begin(), text.end(), ::isdigit)) - look.smallDigits;
     double decimalsFrom = -1;
     bool afterPoint = false;
     const bool hasPoint = text.find('.') != std::string::npos;  // clocks show no point
-    for (char c : text) {
+    // Printed digits have no point segments to leave unlit.
+    const bool ghostPoints = look.ghostPoints && look.glyphs != RowGlyphs::printedFont;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '-') {
             ink.chars.push_back({c, drawMinus(ink, pen, look)});
         } else if (c == '.') {
@@ -188,9 +208,13 @@ NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) 
             decimalsFrom = cv::boundingRect(ink.chars.back().corners).br().x + 1;
         } else {
             if (digits == look.colonAfter && !hasPoint) drawColon(ink, pen, look);
+            const bool small = afterPoint || (look.smallDigits > 0 && digits >= firstSmall);
+            if (small && decimalsFrom < 0) decimalsFrom = startSmallDigits(ink, pen, look);
             cv::Mat& target = digits < faintZeros ? ink.dim : ink.lit;
-            ink.chars.push_back({c, drawDigit(ink, target, c, afterPoint ? look.decimalScale : 1.0, pen, look)});
+            ink.chars.push_back({c, drawDigit(ink, target, c, small ? look.decimalScale : 1.0, pen, look)});
             ++digits;
+            // The cell's own point stays unlit unless the text lights it next.
+            if (ghostPoints && (i + 1 == text.size() || text[i + 1] != '.')) drawPointSegment(ink.ghost, pen, look);
         }
     }
     // Drawn segments always give their unlit ones; a look without ghosts does not show them.
@@ -200,7 +224,7 @@ NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) 
     if (decimalsFrom >= 0 && !ink.box.empty()) {
         const int from = std::clamp(cvRound(decimalsFrom), 0, sheet.width - 1);
         const cv::Rect digits = inkBox({&ink.lit, &ink.ghost}, cv::Rect(from, 0, sheet.width - from, sheet.height));
-        // From just after the point, so that a box around the decimals leaves the point outside.
+        // From just after the point (or the digits before), so that a box around them leaves those outside.
         if (!digits.empty()) ink.decimals = cv::Rect(from, digits.y, digits.br().x - from, digits.height);
     }
     return ink;

@@ -9,9 +9,12 @@
 #include "number_ink.h"
 #include "random_source.h"
 #include "row_frame.h"
+#include "row_glass.h"
+#include "row_ground.h"
 #include "row_labels.h"
 #include "row_look.h"
 #include "row_paint.h"
+#include "row_reflection.h"
 #include "row_shades.h"
 #include "row_text.h"
 
@@ -20,6 +23,7 @@ namespace readout::train {
 namespace {
 
 constexpr double emptyChance = 0.04;     // rows that show no number: blank cells, ghosts, labels
+constexpr double meterChance = 0.12;     // energy meter readings: faint leading zeros, small last digits
 constexpr double roomAround = 1.6;       // digit heights of sheet around the number
 constexpr double canvasPad = 0.3;        // digit heights around the crop that tilting may bring in
 constexpr double labelsInCropChance = 0.5;
@@ -111,11 +115,12 @@ cv::Rect rowCrop(const NumberInk& ink, const cv::Mat& labels, bool withLabels, d
 
 // The cut row (32-bit float, digits digitHeight pixels high) as a camera and the way to the reader leave it: light,
 // the digits' final height (sometimes only 8-12 pixels), the row's aspect, blur, noise and compression.
-cv::Mat photographRow(cv::Mat& row, double digitHeight, bool faint, RandomSource& random, std::string& kind) {
+cv::Mat photographRow(cv::Mat& row, double digitHeight, double contrast, RandomSource& random, std::string& kind) {
     const double digitPixels = random.chance(lowResolutionChance) ? random.uniform(8.0, 12.0)
                                                                   : std::exp(random.uniform(std::log(12.0), std::log(56.0)));
     // Faint or tiny rows get milder noise and blur, or nothing would be left to read.
-    const double severity = random.uniform(0.2, faint || digitPixels < 12.0 ? 0.6 : 1.1);
+    const double mildest = contrast <= maxFaintContrast ? 0.35 : contrast < faintContrast || digitPixels < 12.0 ? 0.6 : 1.1;
+    const double severity = random.uniform(0.2, mildest);
     lightUnevenly(row, random, severity);
     exposeForTheDisplay(row, random);
 
@@ -134,23 +139,45 @@ cv::Mat photographRow(cv::Mat& row, double digitHeight, bool faint, RandomSource
 
 std::string polarityName(const RowShades& shades) { return shades.ink < shades.window ? "dark" : "light"; }
 
+// The size of the row's points and the width of its strokes, in canvas pixels; a printed point is seldom smaller
+// than a twelfth of the digit.
+double pointSizeOf(const RowLook& look) {
+    return look.glyphs == RowGlyphs::printedFont ? look.digitHeight * 0.08 : std::max(1.5, look.pointSize);
+}
+
+double strokeWidthOf(const RowLook& look) {
+    return look.glyphs == RowGlyphs::drawnSegments ? look.segments.thickness : look.digitHeight * 0.1;
+}
+
+// Specks, scratches and reflections on the display's glass, which turn with it.
+void markTheGlass(cv::Mat& canvas, const NumberInk& ink, const cv::Rect& region, const RowLook& look,
+                  const RowShades& shades, RandomSource& random, std::string& kind) {
+    const double contrast = std::abs(shades.ink - shades.window);
+    const double baseline = ink.box.br().y - region.y;
+    if (drawSpecks(canvas, baseline, pointSizeOf(look), contrast, look.digitHeight, random)) kind += "-specks";
+    if (drawScratches(canvas, contrast, look.digitHeight, strokeWidthOf(look), random)) kind += "-scratches";
+    if (reflectOnGlass(canvas, random)) kind += "-reflection";
+}
+
 }  // namespace
 
 RowSample renderRow(uint64_t seed) {
     RandomSource random(seed);
     const bool empty = random.chance(emptyChance);
-    const std::string text = empty ? "" : randomRowText(random);
-    const RowLook look = randomRowLook(random);
+    const int meterSmallDigits = !empty && random.chance(meterChance) ? random.integer(1, 2) : 0;
+    const std::string text = empty ? "" : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits) : randomRowText(random);
+    const RowLook look = meterSmallDigits > 0 ? randomMeterLook(random, meterSmallDigits) : randomRowLook(random);
     const RowShades shades = randomShades(random, look.glyphs == RowGlyphs::printedFont);
     const double h = look.digitHeight;
     std::string kind = glyphName(look) + "-" + polarityName(shades) + "-" + shades.display;
+    if (meterSmallDigits > 0) kind += "-meter";
 
     NumberInk ink = drawNumberInk(empty ? std::string(random.integer(2, 6), '8') : text, look, cvRound(h * roomAround));
     if (empty) {
         blankOut(ink, look.ghosts);
         kind += "-empty";
     } else if (look.ghosts) {
-        kind += "-ghosts";
+        kind += look.ghostPoints ? "-ghosts-ghostpoints" : "-ghosts";
     }
     kind += numberFeatures(text, look, ink);
     cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
@@ -166,6 +193,11 @@ RowSample renderRow(uint64_t seed) {
     cv::Mat canvas = paintDisplay(ink, labels, region, shades, h, random, extras);
     if (extras.decimalBox) kind += "-decimalbox";
     if (extras.partlyLit) kind += "-partlit";
+    if (std::abs(shades.ink - shades.window) <= maxFaintContrast) {
+        shadeGroundAcross(canvas, shades.window, shades.ink, random);
+        kind += "-faint";
+    }
+    markTheGlass(canvas, ink, region, look, shades, random, kind);
 
     // A finder's crop is seldom quite level: turn the display a little and cut the turned crop.
     std::vector<cv::Point2f> points = cornersOf(crop - region.tl());
@@ -180,7 +212,7 @@ RowSample renderRow(uint64_t seed) {
     if (drawFrameEdges(row, number & cv::Rect(0, 0, row.cols, row.rows), shades.window, h, random)) kind += "-frame";
 
     RowSample sample;
-    sample.image = photographRow(row, h, std::abs(shades.ink - shades.window) < faintContrast, random, kind);
+    sample.image = photographRow(row, h, std::abs(shades.ink - shades.window), random, kind);
     sample.text = text;
     sample.kind = kind;
     return sample;

@@ -14,6 +14,7 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double maxSlantDegrees = 12.0;
 constexpr double slantChance = 0.45;
 constexpr double ghostChance = 0.55;
+constexpr double ghostPointChance = 0.4;  // of the looks with ghosts
 constexpr double gappedChance = 0.3;  // thin LCD segments with wide gaps between them
 constexpr double smallDecimalChance = 0.18;
 constexpr double faintZeroChance = 0.4;
@@ -57,11 +58,9 @@ SegmentStyle randomSegments(RandomSource& random, double h) {
     return s;
 }
 
-}  // namespace
-
-RowLook randomRowLook(RandomSource& random) {
+RowLook randomLookOf(RowGlyphs glyphs, RandomSource& random) {
     RowLook look;
-    look.glyphs = randomGlyphs(random);
+    look.glyphs = glyphs;
     look.digitHeight = random.uniform(30.0, 56.0);
     const double h = look.digitHeight;
     static const std::vector<std::string> sevenSegmentFonts = displayFonts(FontKind::sevenSegment);
@@ -82,8 +81,23 @@ RowLook randomRowLook(RandomSource& random) {
         look.decimalsCentred = random.chance(0.2);
     }
     look.ghosts = look.glyphs != RowGlyphs::printedFont && random.chance(ghostChance);
+    look.ghostPoints = look.ghosts && random.chance(ghostPointChance);
     look.faintZeros = look.glyphs != RowGlyphs::printedFont && random.chance(faintZeroChance);
     if (look.glyphs != RowGlyphs::printedFont && random.chance(colonChance)) look.colonAfter = random.integer(1, 2);
+    return look;
+}
+
+}  // namespace
+
+RowLook randomRowLook(RandomSource& random) { return randomLookOf(randomGlyphs(random), random); }
+
+RowLook randomMeterLook(RandomSource& random, int smallDigits) {
+    RowLook look = randomLookOf(random.chance(0.7) ? RowGlyphs::drawnSegments : RowGlyphs::sevenSegmentFont, random);
+    look.faintZeros = true;
+    look.decimalScale = random.uniform(0.55, 0.8);
+    look.decimalsCentred = false;
+    look.smallDigits = smallDigits;
+    look.colonAfter = -1;
     return look;
 }
 

@@ -20,13 +20,18 @@ struct RowLook {
     bool roundPoint = false;
     double pointOffset = 0.3;    // from the digit's bottom-right to the point, as a fraction of the spacing
     double decimalScale = 1.0;   // height of the digits after a point, relative to the others
+    int smallDigits = 0;         // an energy meter's last digits, drawn at decimalScale even without a point
     bool decimalsCentred = false;  // small decimals centred on the digits rather than standing on their baseline
     bool ghosts = false;     // unlit segments drawn (fonts draw them only when asked)
+    bool ghostPoints = false;  // with ghosts: an unlit point after every digit cell, as many LCDs have
     bool faintZeros = false; // leading zeros lit dimly
     int colonAfter = -1;     // a clock's colon after this many digits; -1 for none
 };
 
 RowLook randomRowLook(RandomSource& random);
+
+// An energy meter's look: segment digits, leading zeros lit faintly, its last smallDigits digits smaller.
+RowLook randomMeterLook(RandomSource& random, int smallDigits);
 
 // A short name of the look's glyphs, e.g. "segments" or "gapped-segments".
 std::string glyphName(const RowLook& look);

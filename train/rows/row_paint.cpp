@@ -9,7 +9,8 @@ namespace readout::train {
 namespace {
 
 constexpr double decimalBoxChance = 0.1;
-constexpr double smallDecimalBoxChance = 0.45;  // energy meters often frame their smaller decimals
+constexpr double smallDecimalBoxChance = 0.7;  // energy meters often frame their smaller decimals
+constexpr double maxBoxTowardInk = 1.0 / 3.0;   // of the contrast
 constexpr double partlyLitChance = 0.4;
 constexpr double fadeOverGhost = 0.25;  // of the dim zeros' contrast
 constexpr double labelInkChance = 0.6;          // labels printed in the digits' own shade
@@ -34,14 +35,15 @@ void fade(cv::Mat& weight, double share, bool downwards) {
     }
 }
 
-// A box of its own shade behind the decimals: away from the ink where there is room, never more than a third of
-// the way toward it.
+// A box of its own shade behind the decimals, lighter or darker than the window: away from the ink by a few grey
+// levels at least, toward it never more than a third of the way, so that the digits in it keep their contrast.
 void drawDecimalBox(cv::Mat& canvas, const cv::Rect& box, const RowShades& shades, double digitHeight,
                     RandomSource& random) {
     const double towardInk = shades.ink - shades.window;
-    const double shift = std::max(12.0, std::abs(towardInk) * random.uniform(0.15, 0.35));
-    const double away = shades.window - (towardInk > 0 ? shift : -shift);
-    const double level = away >= 0.0 && away <= 255.0 ? away : shades.window + (towardInk > 0 ? shift : -shift);
+    const double contrast = std::abs(towardInk), sign = towardInk > 0 ? 1.0 : -1.0;
+    const double away = shades.window - sign * std::max(std::min(12.0, 0.6 * contrast), contrast * random.uniform(0.15, 0.35));
+    const double toward = shades.window + sign * contrast * random.uniform(0.2, maxBoxTowardInk);
+    const double level = away >= 0.0 && away <= 255.0 && random.chance(0.5) ? away : toward;
     if (random.chance(0.6)) {
         cv::rectangle(canvas, box, cv::Scalar(level), cv::FILLED);
     } else {

@@ -12,8 +12,9 @@ namespace {
 using Colour = std::array<double, 3>;  // red, green, blue in 0-255
 
 constexpr double lowContrastChance = 0.15;
+constexpr double veryFaintChance = 0.08;  // of the LCDs: a few grey levels between segments and glass
 constexpr double strongGhostChance = 0.12;  // unlit segments nearly as dark as lit ones
-constexpr double minLitOverGhost = 16.0;  // grey levels
+constexpr double minLitOverGhost = 16.0;  // grey levels, or 75 % of a fainter row's contrast
 constexpr double dimOverGhost = 0.3;      // of the contrast
 
 const std::vector<Colour> backlights = {
@@ -81,7 +82,10 @@ RowShades randomShades(RandomSource& random, bool printed) {
     const GreyCamera camera = randomCamera(random, gain);
     s.window = camera(window);
     s.ink = camera(ink);
-    if (random.chance(lowContrastChance)) {
+    if (!printed && s.display != "led" && random.chance(veryFaintChance)) {
+        const double contrast = random.uniform(minFaintContrast, maxFaintContrast);
+        s.ink = std::clamp(s.window + (s.ink < s.window ? -contrast : contrast), 0.0, 255.0);
+    } else if (random.chance(lowContrastChance)) {
         const double contrast = random.uniform(14.0, 45.0);
         s.ink = std::clamp(s.window + (s.ink < s.window ? -contrast : contrast), 0.0, 255.0);
     } else if (std::abs(s.ink - s.window) < 30.0) {
@@ -89,7 +93,8 @@ RowShades randomShades(RandomSource& random, bool printed) {
     }
     // Lit segments stand out from unlit ones, or the number is not shown at all.
     const double contrast = std::abs(s.ink - s.window);
-    ghostShare = std::min(ghostShare, 1.0 - std::max(minLitOverGhost, 0.4 * contrast) / std::max(contrast, 1.0));
+    const double litOverGhost = std::max(std::min(minLitOverGhost, 0.75 * contrast), 0.4 * contrast);
+    ghostShare = std::min(ghostShare, 1.0 - litOverGhost / std::max(contrast, 1.0));
     s.ghost = s.window + (s.ink - s.window) * std::max(0.0, ghostShare);
     // Dim zeros stay well apart from the unlit segments around them.
     s.dim = s.window + (s.ink - s.window) * random.uniform(std::max(ghostShare, 0.0) + dimOverGhost, 0.9);

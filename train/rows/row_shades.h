@@ -16,6 +16,9 @@ struct RowShades {
     std::string display;    // "lcd", "backlit", "negative", "led" or "print"
 };
 
+// The contrast of the faintest LCD rows, in grey levels between lit segments and the window.
+constexpr double minFaintContrast = 8.0, maxFaintContrast = 25.0;
+
 // Shades for a display; printed digits get paper or plate shades without ghosts or glow.
 RowShades randomShades(RandomSource& random, bool printed);
 

@@ -10,6 +10,10 @@ namespace readout::train {
 // last), a leading minus sometimes. Only '0'-'9', '.' and '-'.
 std::string randomRowText(RandomSource& random);
 
+// An energy meter's reading: 5-8 digits, 2-4 of them leading zeros, and sometimes a point before the last
+// smallDigits digits.
+std::string randomMeterText(RandomSource& random, int smallDigits);
+
 // How many of the text's digits are leading zeros: zeros before the last digit of the whole part that come before
 // every other digit.
 int leadingZeroCount(const std::string& text);
