@@ -9,7 +9,7 @@ shift
 
 bash "$here/scripts/setup.sh" --compare
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$here/build" -j"$(nproc)" --target measure_photos >/dev/null
+cmake --build "$here/build" -j"$(nproc)" --target measure_photos readout_cli readout-scan readout-reader >/dev/null
 
 node_dir="$here/build/compare"
 mkdir -p "$node_dir"
@@ -18,4 +18,4 @@ if [[ ! -d "$node_dir/node_modules/@gutenye/ocr-node" ]]; then
   (cd "$node_dir" && npm install --ignore-scripts --no-audit --no-fund @gutenye/ocr-node >/dev/null)
 fi
 cp "$here/bench/compare/compare_ocr.mjs" "$node_dir/"
-node "$node_dir/compare_ocr.mjs" "$labels" "$here/build/bench/measure_photos" "$@"
+READOUT_CLI="$here/build/cli/readout" node "$node_dir/compare_ocr.mjs" "$labels" "$here/build/bench/measure_photos" "$@"

@@ -1,9 +1,11 @@
 // Reads the photos of a labels file (columns path, expected, mode, source) with readout, Tesseract 5 and
 // PP-OCRv4 in one run, each on one thread, and prints accuracy beside time per image.
 //
-//   node compare_ocr.mjs LABELS.tsv MEASURE_PROGRAM [readout model args...]
+//   [READOUT_CLI=build/cli/readout] node compare_ocr.mjs LABELS.tsv MEASURE_PROGRAM [readout model args...]
 //
-// readout's figures come from the measuring program (ocrPredict alone, median of repeated runs); Tesseract is
+// readout's figures come from the measuring program (ocrPredict alone, median of repeated runs) and, when
+// READOUT_CLI names the command-line host, from it for the harder and learned engines (the time inside the
+// library per image, decoding included, as its tsv gives it); Tesseract is
 // timed per image as a fresh `tesseract` process and, amortised, over one process reading the whole list;
 // PP-OCR (@gutenye/ocr-node, ONNX runtime) is timed per image inside one Node process after a warm-up image.
 import { spawnSync } from 'node:child_process'
@@ -18,7 +20,7 @@ if (!labelsPath || !measureProgram) {
 }
 const root = path.dirname(path.resolve(labelsPath))
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ocr-compare-'))
-const oneThread = { ...process.env, OMP_THREAD_LIMIT: '1', OMP_NUM_THREADS: '1' }
+const oneThread = { ...process.env, OMP_THREAD_LIMIT: '1', OMP_NUM_THREADS: '1', OPENCV_FOR_THREADS_NUM: '1' }
 const whitelist = '0123456789.'
 
 const photos = fs
@@ -52,6 +54,15 @@ function runReadout() {
   const rows = fs.readFileSync(tsv, 'utf8').split('\n').slice(1).filter(Boolean)
   const byPath = new Map(rows.map((r) => r.split('\t')).map((f) => [f[0], { answer: f[4], ms: Number(f[9]) }]))
   return { network, results: photos.map((p) => byPath.get(p.file)) }
+}
+
+// One engine of the command-line host over every photo, in one process: its tsv rows come in input order.
+function runReadoutEngine(engine) {
+  const run = spawnSync(process.env.READOUT_CLI, ['--engine', engine, '--format', 'tsv',
+    ...photos.map((p) => path.join(root, p.file))], { encoding: 'utf8', env: oneThread, maxBuffer: 1 << 26 })
+  if (run.status === null || run.status === 2 || run.status === 4) throw new Error(`readout --engine ${engine} failed: ${run.stderr}`)
+  const rows = run.stdout.split('\n').slice(1).filter(Boolean).map((r) => r.split('\t'))
+  return photos.map((_, i) => ({ answer: rows[i]?.[1] ?? '', ms: Number(rows[i]?.[3] ?? NaN) }))
 }
 
 function tesseractArgs(input) {
@@ -122,11 +133,15 @@ function summarise(name, results, note = '') {
 }
 
 const readout = runReadout()
+const engines = process.env.READOUT_CLI ? ['harder', 'learned'] : []
+const engineResults = engines.map((engine) => runReadoutEngine(engine))
 const tesseract = runTesseract()
 const paddle = await runPaddle()
 
 const summaries = [
   summarise('readout', readout.results, readout.network),
+  ...engines.map((engine, k) => summarise(`readout --engine ${engine}`, engineResults[k],
+    'the command-line host in one process, time inside the library per image')),
   summarise('Tesseract 5 (--psm 7, digit whitelist)', tesseract.results,
     `per image as a fresh process; ${tesseract.batchNote}`),
 ]
