@@ -158,7 +158,9 @@ RowSample renderRow(uint64_t seed) {
     RandomSource random(seed);
     const bool empty = random.chance(emptyChance);
     const int meterSmallDigits = !empty && random.chance(meterChance) ? random.integer(1, 2) : 0;
-    const std::string text = empty ? "" : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits) : randomRowText(random);
+    const std::string text = empty                  ? ""
+                             : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits)
+                                                    : randomRowText(random);
     const RowLook look = meterSmallDigits > 0 ? randomMeterLook(random, meterSmallDigits) : randomRowLook(random);
     const RowShades shades = randomShades(random, look.glyphs == RowGlyphs::printedFont);
     const double h = look.digitHeight;
