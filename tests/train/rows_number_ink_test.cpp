@@ -207,8 +207,8 @@ TEST(DrawNumberInk, DrawsAMetersLastDigitsSmallerInABoxOfTheirOwn) {
         const NumberInk ink = drawNumberInk(c.text, look, room);
         ASSERT_FALSE(ink.decimals.empty()) << c.text;
         const size_t firstSmall = c.text.size() - static_cast<size_t>(c.small);
-        const cv::Rect lastBig = cv::boundingRect(ink.chars[c.text.find('.') == std::string::npos ? firstSmall - 1
-                                                                                                   : firstSmall - 2].corners);
+        const size_t lastBigAt = c.text.find('.') == std::string::npos ? firstSmall - 1 : firstSmall - 2;
+        const cv::Rect lastBig = cv::boundingRect(ink.chars[lastBigAt].corners);
         for (size_t i = 0; i < ink.chars.size(); ++i) {
             const cv::Rect r = cv::boundingRect(ink.chars[i].corners);
             if (i >= firstSmall) {

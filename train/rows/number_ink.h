@@ -26,7 +26,8 @@ struct NumberInk {
 };
 
 // Draws text ('0'-'9', '.', '-') in the look with room pixels free on every side. A point sits at the bottom right
-// of the digit before it, in the gap, following the slant; with ghost points every digit without a lit one after it has an unlit one.
+// of the digit before it, in the gap, following the slant; with ghost points every digit without a lit one after it
+// has an unlit one there.
 NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room);
 
 }  // namespace readout::train

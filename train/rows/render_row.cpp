@@ -15,6 +15,7 @@
 #include "row_look.h"
 #include "row_paint.h"
 #include "row_reflection.h"
+#include "row_scale.h"
 #include "row_shades.h"
 #include "row_text.h"
 
@@ -27,15 +28,12 @@ constexpr double meterChance = 0.12;     // energy meter readings: faint leading
 constexpr double roomAround = 1.6;       // digit heights of sheet around the number
 constexpr double canvasPad = 0.3;        // digit heights around the crop that tilting may bring in
 constexpr double labelsInCropChance = 0.5;
-constexpr double lowResolutionChance = 0.25;  // digits 8-12 pixels high
 constexpr double minRowHeight = 12.0, maxRowHeight = 80.0;
 constexpr double maxRowWidth = 1000.0;
 constexpr double minDigitWidth = 5.0;  // final pixels
 constexpr double minRowWidth = 8.0;
 constexpr double maxMiddleGrey = 235.0;
 constexpr double faintContrast = 50.0;  // grey levels between digits and window
-constexpr double squashedChance = 0.35;  // crops whose digits come out wider than tall
-constexpr double stretchedChance = 0.15;
 
 std::vector<cv::Point2f> cornersOf(const cv::Rect& r) {
     return {cv::Point2f(r.x, r.y), cv::Point2f(r.br().x, r.y), cv::Point2f(r.br().x, r.br().y),
@@ -45,14 +43,6 @@ std::vector<cv::Point2f> cornersOf(const cv::Rect& r) {
 // A margin in digit heights: mostly snug, sometimes generous.
 double randomMargin(RandomSource& random) {
     return random.chance(0.7) ? random.uniform(0.05, 0.3) : random.uniform(0.3, 0.6);
-}
-
-// The horizontal scale the crop gets on its way to the row reader.
-double randomAspect(RandomSource& random) {
-    const double pick = random.uniform(0.0, 1.0);
-    if (pick < squashedChance) return random.uniform(1.4, 3.0);
-    if (pick < squashedChance + stretchedChance) return random.uniform(0.5, 0.8);
-    return random.uniform(0.8, 1.4);
 }
 
 // A row with no number: blank cells, their ghosts shown or not.
@@ -114,12 +104,15 @@ cv::Rect rowCrop(const NumberInk& ink, const cv::Mat& labels, bool withLabels, d
 }
 
 // The cut row (32-bit float, digits digitHeight pixels high) as a camera and the way to the reader leave it: light,
-// the digits' final height (sometimes only 8-12 pixels), the row's aspect, blur, noise and compression.
-cv::Mat photographRow(cv::Mat& row, double digitHeight, double contrast, RandomSource& random, std::string& kind) {
-    const double digitPixels = random.chance(lowResolutionChance) ? random.uniform(8.0, 12.0)
-                                                                  : std::exp(random.uniform(std::log(12.0), std::log(56.0)));
+// the digits' final height and the row's aspect (thin gapped segments small and squashed more often), blur, noise
+// and compression.
+cv::Mat photographRow(cv::Mat& row, double digitHeight, double contrast, bool thinGapped, RandomSource& random,
+                      std::string& kind) {
+    const RowScale scale = randomRowScale(random, thinGapped);
+    const double digitPixels = scale.digitPixels;
     // Faint or tiny rows get milder noise and blur, or nothing would be left to read.
-    const double mildest = contrast <= maxFaintContrast ? 0.35 : contrast < faintContrast || digitPixels < 12.0 ? 0.6 : 1.1;
+    const bool tiny = digitPixels < (thinGapped ? 16.0 : 12.0);
+    const double mildest = contrast <= maxFaintContrast ? 0.35 : contrast < faintContrast || tiny ? 0.6 : 1.1;
     const double severity = random.uniform(0.2, mildest);
     lightUnevenly(row, random, severity);
     exposeForTheDisplay(row, random);
@@ -128,7 +121,7 @@ cv::Mat photographRow(cv::Mat& row, double digitHeight, double contrast, RandomS
     const double factor = rowHeight / row.rows;
     // Narrowed rows keep digits (and the row) a few pixels wide.
     const double narrowest = std::max(std::min(1.0, minDigitWidth / (digitPixels * 0.5)), minRowWidth / (row.cols * factor));
-    const double aspect = std::clamp(randomAspect(random), narrowest, std::max(narrowest, maxRowWidth / (row.cols * factor)));
+    const double aspect = std::clamp(scale.aspect, narrowest, std::max(narrowest, maxRowWidth / (row.cols * factor)));
     if (aspect > 1.4) kind += "-squashed";
     if (aspect < 0.8) kind += "-stretched";
     if (digitHeight * factor < 12.5) kind += "-lowres";
@@ -165,7 +158,9 @@ RowSample renderRow(uint64_t seed) {
     RandomSource random(seed);
     const bool empty = random.chance(emptyChance);
     const int meterSmallDigits = !empty && random.chance(meterChance) ? random.integer(1, 2) : 0;
-    const std::string text = empty ? "" : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits) : randomRowText(random);
+    const std::string text = empty                  ? ""
+                             : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits)
+                                                    : randomRowText(random);
     const RowLook look = meterSmallDigits > 0 ? randomMeterLook(random, meterSmallDigits) : randomRowLook(random);
     const RowShades shades = randomShades(random, look.glyphs == RowGlyphs::printedFont);
     const double h = look.digitHeight;
@@ -212,7 +207,7 @@ RowSample renderRow(uint64_t seed) {
     if (drawFrameEdges(row, number & cv::Rect(0, 0, row.cols, row.rows), shades.window, h, random)) kind += "-frame";
 
     RowSample sample;
-    sample.image = photographRow(row, h, std::abs(shades.ink - shades.window), random, kind);
+    sample.image = photographRow(row, h, std::abs(shades.ink - shades.window), gappedSegments(look), random, kind);
     sample.text = text;
     sample.kind = kind;
     return sample;

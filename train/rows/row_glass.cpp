@@ -52,7 +52,8 @@ bool drawSpecks(cv::Mat& canvas, double baseline, double pointSize, double contr
                                 cv::Rect(0, 0, canvas.cols, canvas.rows);
         if (around.empty()) continue;
         cv::Mat mask = cv::Mat::zeros(around.size(), CV_8U);
-        const cv::Size axes(cvRound(radius * subpixelScale), cvRound(radius * random.uniform(0.5, 1.0) * subpixelScale));
+        const double across = radius * random.uniform(0.5, 1.0);
+        const cv::Size axes(cvRound(radius * subpixelScale), cvRound(across * subpixelScale));
         cv::ellipse(mask, subpixel(x - around.x, y - around.y), axes, random.uniform(0, 180), 0, 360, cv::Scalar(255),
                     cv::FILLED, cv::LINE_AA, subpixelBits);
         cv::Mat part = canvas(around);
@@ -76,8 +77,9 @@ bool drawScratches(cv::Mat& canvas, double contrast, double digitHeight, double 
         // Lines are whole pixels wide: a scratch thinner than a pixel is drawn one pixel wide and fainter.
         const double width = std::min(digitHeight * random.uniform(0.01, 0.035), strokeWidth * 0.5);
         const double strength = random.uniform(0.3, 1.0) * std::min(1.0, width);
-        cv::line(mask, subpixel(centre.x - along.x, centre.y - along.y), subpixel(centre.x + along.x, centre.y + along.y),
-                 cv::Scalar(255 * strength), std::max(1, cvFloor(width)), cv::LINE_AA, subpixelBits);
+        const cv::Point2d from = centre - along, to = centre + along;
+        cv::line(mask, subpixel(from.x, from.y), subpixel(to.x, to.y), cv::Scalar(255 * strength),
+                 std::max(1, cvFloor(width)), cv::LINE_AA, subpixelBits);
     }
     addMarked(canvas, mask, randomSign(random) * maxScratchShare * contrast);
     return true;

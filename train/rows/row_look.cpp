@@ -43,13 +43,15 @@ SegmentStyle randomSegments(RandomSource& random, double h) {
     s.width = h * random.uniform(0.38, 0.66);
     if (random.chance(gappedChance)) {
         s.thickness = h * random.uniform(0.05, 0.1);
-        s.gap = s.thickness * random.uniform(0.4, 1.2);
+        s.gap = s.thickness * random.uniform(0.5, 1.3);  // often as wide as the segments
     } else {
         s.thickness = h * random.uniform(0.09, 0.2);
         s.gap = random.chance(0.5) ? s.thickness * random.uniform(0.04, 0.3) : 0.0;
     }
-    // Narrow cells keep their segments slim, or the bars shrink to diamonds.
-    s.thickness = std::min(s.thickness, s.width * 0.3);
+    // Narrow cells keep their segments slim, or the bars shrink to diamonds; the gaps keep their share.
+    const double slim = std::min(s.thickness, s.width * 0.3);
+    s.gap *= slim / s.thickness;
+    s.thickness = slim;
     s.slant = random.chance(slantChance) ? std::tan(random.uniform(1.0, maxSlantDegrees) * pi / 180.0) : 0.0;
     s.bevelled = random.chance(0.65);
     s.sixHasTop = random.chance(0.75);
@@ -101,10 +103,13 @@ RowLook randomMeterLook(RandomSource& random, int smallDigits) {
     return look;
 }
 
+bool gappedSegments(const RowLook& look) {
+    return look.glyphs == RowGlyphs::drawnSegments && look.segments.gap > look.segments.thickness * 0.35;
+}
+
 std::string glyphName(const RowLook& look) {
     switch (look.glyphs) {
-        case RowGlyphs::drawnSegments:
-            return look.segments.gap > look.segments.thickness * 0.35 ? "gapped-segments" : "segments";
+        case RowGlyphs::drawnSegments: return gappedSegments(look) ? "gapped-segments" : "segments";
         case RowGlyphs::sevenSegmentFont: return "dseg7";
         case RowGlyphs::fourteenSegmentFont: return "dseg14";
         default: return "printed";

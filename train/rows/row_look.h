@@ -33,6 +33,9 @@ RowLook randomRowLook(RandomSource& random);
 // An energy meter's look: segment digits, leading zeros lit faintly, its last smallDigits digits smaller.
 RowLook randomMeterLook(RandomSource& random, int smallDigits);
 
+// Whether the look draws thin segments with gaps between them about as wide as the segments.
+bool gappedSegments(const RowLook& look);
+
 // A short name of the look's glyphs, e.g. "segments" or "gapped-segments".
 std::string glyphName(const RowLook& look);
 

@@ -41,7 +41,8 @@ void drawDecimalBox(cv::Mat& canvas, const cv::Rect& box, const RowShades& shade
                     RandomSource& random) {
     const double towardInk = shades.ink - shades.window;
     const double contrast = std::abs(towardInk), sign = towardInk > 0 ? 1.0 : -1.0;
-    const double away = shades.window - sign * std::max(std::min(12.0, 0.6 * contrast), contrast * random.uniform(0.15, 0.35));
+    const double awayShift = std::max(std::min(12.0, 0.6 * contrast), contrast * random.uniform(0.15, 0.35));
+    const double away = shades.window - sign * awayShift;
     const double toward = shades.window + sign * contrast * random.uniform(0.2, maxBoxTowardInk);
     const double level = away >= 0.0 && away <= 255.0 && random.chance(0.5) ? away : toward;
     if (random.chance(0.6)) {
