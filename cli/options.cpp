@@ -209,8 +209,10 @@ Options:
                         reading is refused holds no number (exit status 1)
   -j, --jobs N          read with N worker processes (default 1); the output is the same as with 1
   -m, --model DIR       the models in DIR: for exact and harder one .prototxt and one .caffemodel file (the
-                        glyph network), for learned row-recogniser.prototxt and row-recogniser.caffemodel
-      --prototxt FILE   exact and harder: the glyph network's description; goes with --weights
+                        glyph network), for learned row-recogniser.prototxt and row-recogniser.caffemodel;
+                        without --engine, a folder that lacks the row recogniser is read by exact
+      --prototxt FILE   exact and harder: the glyph network's description; goes with --weights; without
+                        --engine it selects exact
       --weights FILE    exact and harder: the glyph network's trained weights (.caffemodel)
       --expect LABELS   read the images a labels file lists (tab-separated columns path, expected, mode and
                         optionally source; paths relative to the file's folder) and report mismatches, accuracy
