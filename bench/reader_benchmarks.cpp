@@ -28,7 +28,7 @@ void readOneRow(benchmark::State& state) {
     cv::dnn::Net net;
     std::string error;
     if (!reader::loadRowRecogniser(modelFolder(), net, error)) return state.SkipWithError(error.c_str());
-    const reader::Row row{digitLine({200, 31}, "0825170", false), {}, "bench"};
+    const reader::Row row{digitLine({200, 31}, "0825170", false), {}};
     for (auto _ : state) benchmark::DoNotOptimize(reader::readRow(row, net));
 }
 BENCHMARK(readOneRow)->Unit(benchmark::kMillisecond);

@@ -37,7 +37,6 @@ Reading readRow(const Row& row, cv::dnn::Net& recogniser) {
     Reading reading;
     reading.text = textOf(chars);
     reading.confidence = confidenceOf(chars);
-    reading.source = row.source;
     reading.corners = row.corners;
     if (chars.empty()) return reading;
     // Output column c covers the row's input columns [c, c + 1) * stride, of which the row fills the first part.

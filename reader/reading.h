@@ -13,7 +13,6 @@ struct Reading {
     std::string text;
     float confidence = 0;
     std::array<cv::Point2f, 4> corners;
-    std::string source;
 };
 
 }  // namespace readout::reader

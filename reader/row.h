@@ -1,19 +1,17 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <vector>
 
 #include <opencv2/core.hpp>
 
 namespace readout::reader {
 
-// A row of the image that may hold a number: its pixels, turned level, its four corners in the image (top left,
-// top right, bottom right, bottom left as the row reads) and where it came from.
+// A row of the image that may hold a number: its pixels, turned level, and its four corners in the image (top
+// left, top right, bottom right, bottom left as the row reads).
 struct Row {
     cv::Mat image;
     std::array<cv::Point2f, 4> corners;
-    std::string source;
 };
 
 // Where rows come from: a function of the decoded grey image. Each source is asked in turn and every row it

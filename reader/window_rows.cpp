@@ -37,7 +37,7 @@ std::vector<Row> windowRows(const cv::Mat& grey) {
         row = scan::lying(row);
         const cv::Mat cut = scan::cutLevelled(grey, row);
         if (cut.empty()) continue;
-        rows.push_back({cut, cornersOf(row), "window " + digits.window.kind});
+        rows.push_back({cut, cornersOf(row)});
     }
     return rows;
 }

@@ -33,7 +33,6 @@ TEST(WindowRows, CutsTheDisplaysDigitRowLevelWithItsCornersInThePhoto) {
         EXPECT_GT(row.image.rows, scene.digitHeight);
         EXPECT_LT(row.image.rows, 2 * scene.digitHeight);
         EXPECT_GT(row.image.cols, row.image.rows);
-        EXPECT_EQ(row.source.rfind("window", 0), 0u);
     }
 }
 
