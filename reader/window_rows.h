@@ -15,7 +15,7 @@ constexpr int windowWorkRows = 64;
 constexpr int windowCandidates = 12;
 constexpr int windowRowLimit = 4;
 constexpr double rowMarginAcross = 0.25;  // of the digits' height, above and below
-constexpr double rowMarginAlong = 0.6;    // of the digits' height, before and after
+constexpr double rowMarginAlong = 1.5;    // of the digits' height, before and after: a digit or more
 constexpr double minRowAspect = 1.5;      // the row's width to its digits' height, at least
 constexpr int minRowDigits = 3;           // ink components in the row, at least
 std::vector<Row> windowRows(const cv::Mat& grey);
