@@ -13,6 +13,7 @@
 #include "cli/undecodable.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
+#include "support/odd_images.h"
 
 namespace readout::cli {
 namespace {
@@ -128,6 +129,8 @@ TEST(Undecodable, TellsADamagedImageFromAnotherFormatAndFromNoImage) {
         {{'G', 'I', 'F', '8', '9', 'a'}, "not an image the library reads: GIF is not among its formats"},
         {{'h', 'e', 'l', 'l', 'o'}, "not an image: no image format the library reads"},
         {{'I', 'I', '*'}, "not an image: no image format the library reads"},
+        {testing::pngDeclaring(30000, 30000),
+         "not an image the library reads: 30000 x 30000 pixels is beyond its limit of 100 megapixels"},
     };
     for (const auto& c : cases) EXPECT_EQ(describeUndecodable(c.bytes), c.says);
 }
