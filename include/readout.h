@@ -55,8 +55,9 @@ READOUT_API int add(int a, int b);
  * Loads a Caffe network: prototxtPath is the description (text format), caffeModelPath the weights (binary).
  * A null path is taken as "". Returns true when the network was read and installed; false on any failure, in
  * which case the network loaded before (or none) stays in use. A network is installed only when it can classify:
- * a blank 24 x 24 image fed to its input "data" must give on "prob" a 2-D float output of one row with at least
- * 11 classes (0-9 the digits, 10 the decimal point, 11 and above no character). An empty network is refused too.
+ * a blank 24 x 24 image and one of a bright bar, each fed to its input "data", must each give on "prob" a 2-D
+ * float output of one row with at least 11 classes (0-9 the digits, 10 the decimal point, 11 and above no
+ * character), every value a finite number. An empty network is refused too.
  */
 READOUT_API bool ocrInit(const char *prototxtPath, const char *caffeModelPath);
 
