@@ -30,22 +30,21 @@ std::string jsonString(const std::string& text) {
     return quoted + '"';
 }
 
-// A field that keeps each record on one line of tab-separated columns.
-std::string tsvField(const std::string& text) {
-    std::string field;
-    for (const char c : text) {
-        if (c == '\\') field += "\\\\";
-        else if (c == '\t') field += "\\t";
-        else if (c == '\n') field += "\\n";
-        else if (c == '\r') field += "\\r";
-        else field += c;
-    }
-    return field;
-}
-
 std::string codeOf(const Outcome& outcome) { return std::to_string(exitCode(outcome.status)); }
 
 }  // namespace
+
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\\') line += "\\\\";
+        else if (c == '\t') line += "\\t";
+        else if (c == '\n') line += "\\n";
+        else if (c == '\r') line += "\\r";
+        else line += c;
+    }
+    return line;
+}
 
 std::string formatHeader(Format format) { return format == Format::tsv ? "file\ttext\tcode\tmilliseconds\n" : ""; }
 
@@ -54,9 +53,9 @@ std::string formatOutcome(Format format, bool bare, const std::string& file, con
         case Format::text:
             if (outcome.status == Status::badInput) return "";
             if (bare) return outcome.text + "\n";
-            return file + ":" + (outcome.text.empty() ? "" : " " + outcome.text) + "\n";
+            return oneLine(file) + ":" + (outcome.text.empty() ? "" : " " + outcome.text) + "\n";
         case Format::tsv:
-            return tsvField(file) + "\t" + outcome.text + "\t" + codeOf(outcome) + "\t" +
+            return oneLine(file) + "\t" + outcome.text + "\t" + codeOf(outcome) + "\t" +
                    formatMilliseconds(outcome.milliseconds) + "\n";
         case Format::json: {
             std::string line = "{\"file\":" + jsonString(file) + ",\"text\":" + jsonString(outcome.text) +

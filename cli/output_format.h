@@ -14,4 +14,7 @@ std::string formatHeader(Format format);
 // could not be read shows nothing (its message goes to standard error), and bare output is the number alone.
 std::string formatOutcome(Format format, bool bare, const std::string& file, const Outcome& outcome);
 
+// A file name as one line: backslashes, tabs and line ends written as \\, \t, \n and \r.
+std::string oneLine(const std::string& text);
+
 }  // namespace readout::cli

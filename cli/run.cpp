@@ -1,6 +1,8 @@
 #include "cli/run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -13,8 +15,10 @@
 #include "cli/output_format.h"
 #include "cli/progress_bar.h"
 #include "cli/reader.h"
+#include "cli/standard_output.h"
 #include "cli/worker_pool.h"
 #include "labels/labels_file.h"
+#include "readout.h"
 
 namespace readout::cli {
 
@@ -49,12 +53,16 @@ bool prepareBatch(const Options& options, Batch& batch) {
         }
         batch.evaluating = true;
     } else {
-        batch.inputs = expandInputs(options.inputs);
+        std::vector<std::string> notes;
+        batch.inputs = expandInputs(options.inputs, notes);
+        for (const std::string& note : notes) complain(oneLine(note));
         batch.bare = isSingleImage(options);
     }
     for (Input& input : batch.inputs) {
         std::string error;
-        if (input.fromStdin && !files::readStandardInput(batch.stdinBytes, error)) input.problem = error;
+        if (input.fromStdin && !files::readStandardInput(batch.stdinBytes, error, READOUT_MAX_IMAGE_BYTES)) {
+            input.problem = error;
+        }
     }
     batch.explainNames.resize(batch.inputs.size());
     if (!options.explainFolder.empty()) {
@@ -69,6 +77,14 @@ bool prepareBatch(const Options& options, Batch& batch) {
     return true;
 }
 
+// A full disk must not look like success.
+Status outputLostFor(int error) {
+    complain(std::string("cannot write to standard output: ") + std::strerror(error));
+    return Status::noOutput;
+}
+
+Status written(const std::string& text) { return writeOutput(text) ? Status::read : outputLostFor(errno); }
+
 // Workers share the machine: one thread each inside the image library is enough.
 void keepWorkerSingleThreaded() { cv::setNumThreads(1); }
 
@@ -77,10 +93,7 @@ void keepWorkerSingleThreaded() { cv::setNumThreads(1); }
 void complain(const std::string& message) { std::fprintf(stderr, "readout: %s\n", message.c_str()); }
 
 Status runReadout(const Options& options) {
-    if (options.help || options.version) {
-        std::fputs((options.help ? helpText() : versionText()).c_str(), stdout);
-        return Status::read;
-    }
+    if (options.help || options.version) return written(options.help ? helpText() : versionText());
     Batch batch;
     if (!prepareBatch(options, batch)) return Status::badUsage;
     NetworkFiles network;
@@ -93,18 +106,21 @@ Status runReadout(const Options& options) {
     Status status = Status::read;
     std::vector<Outcome> outcomes;
     ProgressBar bar = startProgress(batch.inputs.size());
-    if (!batch.evaluating) std::fputs(formatHeader(options.format).c_str(), stdout);
+    int outputError = 0;  // why the output was lost, once it is
+    if (!batch.evaluating && !writeOutput(formatHeader(options.format))) outputError = errno;
     const Deliver deliver = [&](size_t index, const Outcome& outcome) {
         advanceProgress(bar);
         const Input& input = batch.inputs[index];
-        if (!outcome.message.empty()) printAboveProgress(bar, "readout: " + input.path + ": " + outcome.message + "\n");
+        if (!outcome.message.empty()) {
+            printAboveProgress(bar, "readout: " + oneLine(input.path) + ": " + outcome.message + "\n");
+        }
         status = worse(status, outcome.status);
         if (batch.evaluating) {
             outcomes.push_back(outcome);
             return;
         }
-        std::fputs(formatOutcome(options.format, batch.bare, input.path, outcome).c_str(), stdout);
-        std::fflush(stdout);
+        if (outputError == 0 && !writeOutput(formatOutcome(options.format, batch.bare, input.path, outcome)))
+            outputError = errno;
     };
 
     Reader reader;
@@ -113,7 +129,7 @@ Status runReadout(const Options& options) {
     };
     if (options.jobs == 1 || batch.inputs.size() == 1) {
         error = startReader(network, options.explainFolder, options.tryHarder, reader);
-        for (size_t i = 0; error.empty() && i < batch.inputs.size(); ++i) deliver(i, read(i));
+        for (size_t i = 0; error.empty() && outputError == 0 && i < batch.inputs.size(); ++i) deliver(i, read(i));
     } else {
         const StartWorker start = [&] {
             keepWorkerSingleThreaded();
@@ -126,8 +142,8 @@ Status runReadout(const Options& options) {
         complain(error);
         return Status::noNetwork;
     }
-    if (batch.evaluating) std::fputs(evaluationReport(batch.labels, outcomes).c_str(), stdout);
-    return status;
+    if (batch.evaluating) return worse(status, written(evaluationReport(batch.labels, outcomes)));
+    return outputError != 0 ? outputLostFor(outputError) : status;
 }
 
 }  // namespace readout::cli

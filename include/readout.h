@@ -37,6 +37,8 @@ extern "C" {
    OpenEXR; floating-point images are taken as 0 to 1. Anything else, DICOM and GIF among it, is no image. */
 #define READOUT_MAX_IMAGE_PIXELS 100000000
 #define READOUT_MAX_IMAGE_SIDE 1048576
+/* The largest encoded image: imageSize is an int. */
+#define READOUT_MAX_IMAGE_BYTES 2147483647
 
 /* Result codes of ocrPredict. */
 enum {
