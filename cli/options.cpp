@@ -153,7 +153,8 @@ Without --model or --prototxt, the network is looked for in ../share/readout bes
 source tree's models folder.
 
 Exit status: 0 every image was read; 1 some image holds no number; 2 wrong usage; 3 some input is no image or
-could not be opened; 4 the library or its network could not be loaded. With several, the highest wins.
+could not be opened; 4 the library or its network could not be loaded; 5 standard output could not be written.
+With several, the highest wins.
 )";
 }
 
