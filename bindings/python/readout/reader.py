@@ -38,11 +38,12 @@ class Reader:
             self._library.load_network(self.network)
 
     def read(self, data_or_path: ImageInput) -> str:
-        """The number in an encoded image (bytes, or the path of an image file in any format OpenCV decodes):
-        the digits 0-9 and at most one ".", or "" when the image shows no number.
+        """The number in an encoded image (its bytes, as bytes or any object that lends them such as bytearray,
+        memoryview or array.array, or the path of an image file in a format the library reads): the digits 0-9
+        and at most one ".", or "" when the image shows no number.
 
         Raises NotAnImageError, NoNetworkError or RecognitionFailedError (all ReadoutError) when the library
-        cannot read the image, and OSError when the file cannot be read.
+        cannot read the image, OSError when the file cannot be read, and TypeError for anything else.
         """
         image, source = image_bytes(data_or_path)
         with self._library.lock:
