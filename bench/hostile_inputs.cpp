@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "support/odd_images.h"
+#include "support/textures.h"
 
 namespace readout::bench {
 
@@ -17,6 +18,12 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 using testing::Declared;
+using testing::checkerboard;
+using testing::digitPage;
+using testing::display;
+using testing::noise;
+using testing::outlines;
+using testing::wholeImageDigit;
 
 constexpr int64_t twoGibibytesLessOne = (int64_t{1} << 31) - 1;
 const std::vector<int> fastPng = {cv::IMWRITE_PNG_COMPRESSION, 1};
@@ -46,70 +53,6 @@ void writeZeros(const std::string& path, int64_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::ftruncate(fd, size) != 0) throw std::runtime_error("cannot write " + path);
     ::close(fd);
-}
-
-cv::Mat noise(int rows, int cols, int blockSide = 1) {
-    cv::Mat small((rows + blockSide - 1) / blockSide, (cols + blockSide - 1) / blockSide, CV_8UC1);
-    cv::RNG(17).fill(small, cv::RNG::UNIFORM, 0, 256);
-    if (blockSide == 1) return small;
-    cv::Mat image;
-    cv::resize(small, image, cv::Size(cols, rows), 0, 0, cv::INTER_NEAREST);
-    return image;
-}
-
-cv::Mat checkerboard(int rows, int cols, int side) {
-    cv::Mat image(rows, cols, CV_8UC1);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < cols; ++x) image.at<uchar>(y, x) = ((x / side + y / side) % 2) ? 255 : 0;
-    return image;
-}
-
-// Rectangle outlines shaped like digits, side by side: every one is a candidate box.
-cv::Mat outlines(int rows, int cols, int width, int height) {
-    cv::Mat image(rows, cols, CV_8UC1, cv::Scalar(230));
-    for (int y = 1; y + height < rows; y += height + 3)
-        for (int x = 1; x + width < cols; x += width + 3) cv::rectangle(image, cv::Rect(x, y, width, height), 20, 2);
-    return image;
-}
-
-// Rows of random digits of the given font scale over the whole image, as on a page of numbers.
-cv::Mat digitPage(int rows, int cols, double scale) {
-    cv::Mat image(rows, cols, CV_8UC1, cv::Scalar(230));
-    const int thickness = std::max(1, static_cast<int>(2 * scale));
-    int baseline = 0;
-    const cv::Size glyph = cv::getTextSize("8", cv::FONT_HERSHEY_SIMPLEX, scale, thickness, &baseline);
-    cv::RNG rng(3);
-    for (int y = glyph.height + 2; y < rows; y += glyph.height + baseline + 4)
-        for (int x = 1; x + glyph.width < cols; x += glyph.width + 3)
-            cv::putText(image, std::string(1, static_cast<char>('0' + rng.uniform(0, 10))), cv::Point(x, y),
-                        cv::FONT_HERSHEY_SIMPLEX, scale, 20, thickness);
-    return image;
-}
-
-// Dark text on a light panel on a darker, slightly noisy surround, the text about a tenth of the height.
-cv::Mat display(int rows, int cols, const std::string& text) {
-    cv::Mat image = noise(rows, cols, 8) / 8 + 60;
-    const cv::Rect panel(cols / 6, rows / 3, 2 * cols / 3, rows / 3);
-    image(panel).setTo(220);
-    const double scale = rows / 220.0;
-    const int thickness = std::max(1, static_cast<int>(2 * scale));
-    int baseline = 0;
-    const cv::Size size = cv::getTextSize(text, cv::FONT_HERSHEY_SIMPLEX, scale, thickness, &baseline);
-    cv::putText(image, text, cv::Point((cols - size.width) / 2, (rows + size.height) / 2), cv::FONT_HERSHEY_SIMPLEX,
-                scale, 30, thickness);
-    return image;
-}
-
-// One digit as tall as the image: a photo taken too close.
-cv::Mat wholeImageDigit(int side) {
-    cv::Mat image(side, side, CV_8UC1, cv::Scalar(220));
-    const double scale = side / 25.0;
-    const int thickness = static_cast<int>(2 * scale);
-    int baseline = 0;
-    const cv::Size size = cv::getTextSize("8", cv::FONT_HERSHEY_SIMPLEX, scale, thickness, &baseline);
-    cv::putText(image, "8", cv::Point((side - size.width) / 2, (side + size.height) / 2), cv::FONT_HERSHEY_SIMPLEX,
-                scale, 20, thickness);
-    return image;
 }
 
 cv::Mat colourOf(const cv::Mat& grey, int depth, bool alpha) {

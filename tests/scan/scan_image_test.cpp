@@ -1,7 +1,12 @@
 #include "scan_image.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 #include <readout.h>
+#include <readout_scan.h>
 
 #include "support/fixture_networks.h"
 #include "support/images.h"
@@ -99,6 +104,24 @@ TEST_F(ScanImage, ThinImagesAreReadAsPlainReadingReadsThem) {
         }
         EXPECT_FALSE(drawDebugView(outcome).empty()) << image.size();
     }
+}
+
+// The fuzzers' regression inputs, each an image that reads or no image, none a failure inside, and nothing
+// written past the buffer.
+TEST_F(ScanImage, FuzzRegressionsGetAnHonestCodeWithinTheBuffer) {
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(READOUT_FUZZ_REGRESSIONS "/predict")) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        char text[10];
+        text[8] = text[9] = '#';
+        const int code = scanPredict(bytes.data(), static_cast<int>(bytes.size()), text, 8);
+        EXPECT_TRUE(code == READOUT_OK || code == READOUT_NOT_AN_IMAGE || code == READOUT_TRUNCATED)
+            << entry.path() << " gave " << code;
+        EXPECT_EQ(text[8], '#') << entry.path();
+        ++read;
+    }
+    EXPECT_GT(read, 0);
 }
 
 TEST_F(ScanImage, AUniformImageReadsNothing) {
