@@ -10,9 +10,13 @@
  *     no threads and takes no locks. add may be called at any time.
  *   - No C++ exception ever leaves these functions.
  *   - Bad images cost little: the image's size is read from its header before anything is decoded, and an image
- *     beyond the limits below is refused as no image. The decoders of OpenCV (libjpeg, libpng, ...) print their
- *     own diagnostics on standard error ("Corrupt JPEG data: ...", "libpng error: ..."); the library cannot
- *     silence them without taking over the process's standard error, so it leaves that to the host.
+ *     beyond the limits below is refused as no image. The caller's bytes are decoded where they are, not copied.
+ *   - Every image is read in bounded time: recognition works within a fixed budget per image (contours traced,
+ *     digit-shaped boxes scored, lines and glyphs read; the README lists it), far above what any photo needs.
+ *     An image whose texture offers more work than that reads as nothing: "" and READOUT_OK.
+ *   - The decoders of OpenCV (libjpeg, libpng, ...) print their own diagnostics on standard error ("Corrupt JPEG
+ *     data: ...", "libpng error: ..."); the library cannot silence them without taking over the process's
+ *     standard error, so it leaves that to the host.
  */
 #ifndef READOUT_H
 #define READOUT_H
