@@ -19,7 +19,7 @@ struct Glyph {
 // Cuts one line of the padded plain region image into glyphs, left to right. A line that binarises to mostly
 // white is inverted in place inside lineRect, so later lines of the same region see the inverted pixels. With a
 // budget, binarising and reading the glyphs are taken from it; a line that would need more than is left has no
-// glyphs and is left as it was.
+// glyphs.
 std::vector<Glyph> segmentGlyphs(const cv::Rect& lineRect, cv::Mat& regionImage, cv::dnn::Net& net,
                                  RecognitionBudget* budget = nullptr);
 

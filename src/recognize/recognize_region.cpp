@@ -5,8 +5,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "classify/classify_glyph.h"
-#include "common/arithmetic.h"
 #include "classify/classify_image.h"
+#include "common/arithmetic.h"
 #include "glyphs/segment_glyphs.h"
 #include "lines/line_grouping.h"
 #include "lines/score_candidates.h"
