@@ -33,7 +33,8 @@ test-sanitized: setup
 fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DREADOUT_FUZZ=ON -DREADOUT_BUILD_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target readout_predict_fuzzer readout_init_fuzzer readout_reader_fuzzer
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target readout_predict_fuzzer readout_init_fuzzer readout_scan_fuzzer \
+	  readout_reader_fuzzer
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Stage and whole-image benchmarks (Google Benchmark); OpenCV runs on one thread.

@@ -1,7 +1,8 @@
 // Times ocrPredict on every photo of a labels file (columns path, expected, mode, source), beside cv::imdecode
 // alone on the same bytes and beside the first stages every image passes (decoding, the fixed sharpening, region
 // finding), with OpenCV on one thread. Reports per source and overall; --tsv writes one row per photo for other
-// tools to compare against.
+// tools to compare against. --budget instead reads each photo once and reports the most any one of them spent of
+// each allowance of the recognition budget, beside the allowance.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "api/recognize_image.h"
+#include "common/recognition_budget.h"
+#include "decode/decode_image.h"
 #include "bench_network.h"
 #include "files/file_bytes.h"
 #include "labels/labels_file.h"
@@ -52,6 +55,7 @@ struct Options {
     std::string prototxt;
     std::string weights;
     std::string tsv;
+    bool budget = false;
     std::vector<std::string> images;
     int repeats = defaultRepeats;
 };
@@ -166,9 +170,69 @@ void writeTsv(const std::string& path, const std::vector<Measured>& all) {
     }
 }
 
+// The most one photo spent of one allowance, and which photo.
+struct Most {
+    std::string what;
+    int64_t allowed;
+    int64_t spent = 0;
+    std::string photo = "-";
+
+    void see(int64_t amount, const std::string& path) {
+        if (amount <= spent) return;
+        spent = amount;
+        photo = path;
+    }
+};
+
+void reportBudget(const std::vector<Photo>& photos, const readout::bench::NetworkChoice& network) {
+    cv::dnn::Net net = readout::bench::loadChosen(network);
+    const readout::RecognitionBudget full;
+    Most most[] = {{"contours traced", full.contours},
+                   {"candidate boxes shown to the network", full.candidates},
+                   {"boxes pooled for line grouping", full.lineBoxes},
+                   {"pixels of lines binarised", full.linePixels},
+                   {"ordered terms of the local threshold", full.thresholdTerms},
+                   {"glyph reads", full.glyphReads},
+                   {"boxes read as digits in one region", readout::maxAcceptedInRegion},
+                   {"region boxes of one image", static_cast<int64_t>(readout::maxRegionBoxes)}};
+    for (const Photo& photo : photos) {
+        const std::vector<unsigned char> bytes = readBytes(photo.file);
+        const auto decoded =
+            readout::decode::decodeImageBounded(bytes.data(), bytes.size(), readout::decode::Colour::grey);
+        if (decoded.image.empty()) continue;
+        cv::Mat image = decoded.image.clone();
+        cv::Mat sharpened = readout::sharpenWithBorder(image);
+        cv::copyMakeBorder(image, image, 1, 1, 1, 1, cv::BORDER_REPLICATE);
+        const readout::TextRegions regions = readout::findTextRegions(sharpened, image);
+
+        image = decoded.image;
+        readout::StageReport report;
+        readout::recognizeImage(image, net, &report);
+        const readout::RecognitionBudget& left = report.budgetLeft;
+        const std::string& path = photo.label.path;
+        most[0].see(full.contours - left.contours, path);
+        most[1].see(full.candidates - left.candidates, path);
+        most[2].see(full.lineBoxes - left.lineBoxes, path);
+        most[3].see(full.linePixels - left.linePixels, path);
+        most[4].see(full.thresholdTerms - left.thresholdTerms, path);
+        most[5].see(full.glyphReads - left.glyphReads, path);
+        for (const readout::RegionReport& region : report.regions)
+            most[6].see(static_cast<int64_t>(region.accepted.size()), path);
+        most[7].see(static_cast<int64_t>(regions.rects.size()) - 1, path);  // the whole image is no box
+    }
+    std::printf("network: %s; %zu photos, each read once\n\n", network.name.c_str(), photos.size());
+    std::printf("| allowance | allowed | most one photo needed | times over that | photo |\n|---|---|---|---|---|\n");
+    for (const Most& m : most) {
+        std::printf("| %s | %lld | %lld | %.1f | %s |\n", m.what.c_str(), static_cast<long long>(m.allowed),
+                    static_cast<long long>(m.spent), m.spent > 0 ? static_cast<double>(m.allowed) / m.spent : 0.0,
+                    m.photo.c_str());
+    }
+}
+
 void usage() {
     std::cerr << "usage: measure_photos [--model PROTOTXT CAFFEMODEL] [--repeat N] [--tsv OUT] LABELS.tsv\n"
                  "       measure_photos [--model PROTOTXT CAFFEMODEL] [--repeat N] --images IMAGE...\n"
+                 "       measure_photos [--model PROTOTXT CAFFEMODEL] --budget LABELS.tsv | --images IMAGE...\n"
                  "Without --model: models/readout.* when present, else a fixture network that reads nothing.\n";
 }
 
@@ -184,6 +248,8 @@ Options parse(int argc, char** argv) {
             o.repeats = std::max(1, std::stoi(argv[++i]));
         } else if (arg == "--tsv" && i + 1 < argc) {
             o.tsv = argv[++i];
+        } else if (arg == "--budget") {
+            o.budget = true;
         } else if (arg == "--images") {
             images = true;
         } else if (images) {
@@ -223,6 +289,10 @@ int main(int argc, char** argv) {
     if (!listPhotos(options, photos, error)) {
         std::cerr << error << "\n";
         return 1;
+    }
+    if (options.budget) {
+        reportBudget(photos, network);
+        return 0;
     }
 
     std::vector<Measured> all;

@@ -230,7 +230,8 @@ Without --model or --prototxt, the models are looked for in ../share/readout bes
 source tree's models folder.
 
 Exit status: 0 every image was read; 1 some image holds no number; 2 wrong usage; 3 some input is no image or
-could not be opened; 4 the library or its network could not be loaded. With several, the highest wins.
+could not be opened; 4 the library or its network could not be loaded; 5 standard output could not be written.
+With several, the highest wins.
 )";
 }
 

@@ -34,24 +34,6 @@ std::string jsonString(const std::string& text) {
     return quoted + '"';
 }
 
-// A field that keeps each record on one line of tab-separated columns.
-std::string tsvField(const std::string& text) {
-    std::string field;
-    for (const char c : text) {
-        if (c == '\\')
-            field += "\\\\";
-        else if (c == '\t')
-            field += "\\t";
-        else if (c == '\n')
-            field += "\\n";
-        else if (c == '\r')
-            field += "\\r";
-        else
-            field += c;
-    }
-    return field;
-}
-
 std::string codeOf(const Outcome& outcome) { return std::to_string(exitCode(outcome.status)); }
 
 // "12.5 (0.98)" for a measured reading, the text alone for another.
@@ -66,7 +48,7 @@ std::string textLine(bool bare, bool all, const std::string& file, const Outcome
         for (const Reading& reading : outcome.readings) shown += (shown.empty() ? "" : ", ") + textReading(reading);
     }
     if (bare) return shown + "\n";
-    return file + ":" + (shown.empty() ? "" : " " + shown) + "\n";
+    return oneLine(file) + ":" + (shown.empty() ? "" : " " + shown) + "\n";
 }
 
 // The confidence and corners columns: "0.9812\t1.0,2.0,...,8.0", or two empty fields.
@@ -79,7 +61,7 @@ std::string tsvMeasures(const Reading* reading) {
 }
 
 std::string tsvRow(const std::string& file, const Outcome& outcome, const Reading* reading) {
-    return tsvField(file) + "\t" + (reading ? reading->text : outcome.text) + "\t" + codeOf(outcome) + "\t" +
+    return oneLine(file) + "\t" + (reading ? reading->text : outcome.text) + "\t" + codeOf(outcome) + "\t" +
            formatMilliseconds(outcome.milliseconds) + "\t" + tsvMeasures(reading);
 }
 
@@ -125,6 +107,18 @@ std::string jsonLine(bool all, const std::string& file, const Outcome& outcome) 
 }
 
 }  // namespace
+
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\\') line += "\\\\";
+        else if (c == '\t') line += "\\t";
+        else if (c == '\n') line += "\\n";
+        else if (c == '\r') line += "\\r";
+        else line += c;
+    }
+    return line;
+}
 
 std::string formatHeader(Format format, bool all) {
     if (format != Format::tsv) return "";

@@ -18,4 +18,7 @@ std::string formatHeader(Format format, bool all);
 // is none), json adds a readings array.
 std::string formatOutcome(Format format, bool bare, bool all, const std::string& file, const Outcome& outcome);
 
+// A file name as one line: backslashes, tabs and line ends written as \\, \t, \n and \r.
+std::string oneLine(const std::string& text);
+
 }  // namespace readout::cli

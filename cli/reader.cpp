@@ -1,7 +1,6 @@
 #include "cli/reader.h"
 
 #include <chrono>
-#include <climits>
 
 #include "cli/captured_stderr.h"
 #include "cli/explain_readings.h"
@@ -118,10 +117,11 @@ Outcome readInput(Reader& reader, const Input& input, const std::vector<unsigned
     if (!input.problem.empty()) return failed(input.problem);
     std::vector<unsigned char> fileBytes;
     std::string error;
-    if (!input.fromStdin && !files::readFileBytes(input.path, fileBytes, error)) return failed(error);
+    if (!input.fromStdin && !files::readFileBytes(input.path, fileBytes, error, READOUT_MAX_IMAGE_BYTES)) {
+        return failed(error);
+    }
     const std::vector<unsigned char>& bytes = input.fromStdin ? stdinBytes : fileBytes;
     if (bytes.empty()) return failed(input.fromStdin ? "nothing on standard input" : "empty file");
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) return failed("too large for the library (2 GiB at most)");
 
     Outcome outcome = reader.engine == Engine::learned ? readLearned(reader, bytes) : predict(reader.library, bytes);
     if (reader.explaining && outcome.status != Status::badInput) {

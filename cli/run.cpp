@@ -1,6 +1,8 @@
 #include "cli/run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -15,8 +17,10 @@
 #include "cli/reader.h"
 #include "cli/refuse_unsure.h"
 #include "cli/row_model.h"
+#include "cli/standard_output.h"
 #include "cli/worker_pool.h"
 #include "labels/labels_file.h"
+#include "readout.h"
 
 namespace readout::cli {
 
@@ -51,12 +55,16 @@ bool prepareBatch(const Options& options, Batch& batch) {
         }
         batch.evaluating = true;
     } else {
-        batch.inputs = expandInputs(options.inputs);
+        std::vector<std::string> notes;
+        batch.inputs = expandInputs(options.inputs, notes);
+        for (const std::string& note : notes) complain(oneLine(note));
         batch.bare = isSingleImage(options);
     }
     for (Input& input : batch.inputs) {
         std::string error;
-        if (input.fromStdin && !files::readStandardInput(batch.stdinBytes, error)) input.problem = error;
+        if (input.fromStdin && !files::readStandardInput(batch.stdinBytes, error, READOUT_MAX_IMAGE_BYTES)) {
+            input.problem = error;
+        }
     }
     batch.explainNames.resize(batch.inputs.size());
     if (!options.explainFolder.empty()) {
@@ -79,6 +87,14 @@ bool chooseModels(const Options& options, Models& models, std::string& error) {
     return chooseNetwork(options.network, options.modelFolder, defaultNetworkFolders(), models.network, error);
 }
 
+// A full disk must not look like success.
+Status outputLostFor(int error) {
+    complain(std::string("cannot write to standard output: ") + std::strerror(error));
+    return Status::noOutput;
+}
+
+Status written(const std::string& text) { return writeOutput(text) ? Status::read : outputLostFor(errno); }
+
 // Workers share the machine: one thread each inside the image library is enough.
 void keepWorkerSingleThreaded() { cv::setNumThreads(1); }
 
@@ -87,10 +103,7 @@ void keepWorkerSingleThreaded() { cv::setNumThreads(1); }
 void complain(const std::string& message) { std::fprintf(stderr, "readout: %s\n", message.c_str()); }
 
 Status runReadout(const Options& options) {
-    if (options.help || options.version) {
-        std::fputs((options.help ? helpText() : versionText()).c_str(), stdout);
-        return Status::read;
-    }
+    if (options.help || options.version) return written(options.help ? helpText() : versionText());
     Batch batch;
     if (!prepareBatch(options, batch)) return Status::badUsage;
     Models models;
@@ -103,19 +116,23 @@ Status runReadout(const Options& options) {
     Status status = Status::read;
     std::vector<Outcome> outcomes;
     ProgressBar bar = startProgress(batch.inputs.size());
-    if (!batch.evaluating) std::fputs(formatHeader(options.format, options.allReadings).c_str(), stdout);
+    int outputError = 0;  // why the output was lost, once it is
+    if (!batch.evaluating && !writeOutput(formatHeader(options.format, options.allReadings))) outputError = errno;
     const Deliver deliver = [&](size_t index, const Outcome& outcome) {
         advanceProgress(bar);
         const Input& input = batch.inputs[index];
-        if (!outcome.message.empty()) printAboveProgress(bar, "readout: " + input.path + ": " + outcome.message + "\n");
+        if (!outcome.message.empty()) {
+            printAboveProgress(bar, "readout: " + oneLine(input.path) + ": " + outcome.message + "\n");
+        }
         const Outcome shown = refuseUnsure(outcome, options.minConfidence);
         status = worse(status, shown.status);
         if (batch.evaluating) {
             outcomes.push_back(outcome);
             return;
         }
-        std::fputs(formatOutcome(options.format, batch.bare, options.allReadings, input.path, shown).c_str(), stdout);
-        std::fflush(stdout);
+        if (outputError == 0 &&
+            !writeOutput(formatOutcome(options.format, batch.bare, options.allReadings, input.path, shown)))
+            outputError = errno;
     };
 
     Reader reader;
@@ -124,7 +141,7 @@ Status runReadout(const Options& options) {
     };
     if (options.jobs == 1 || batch.inputs.size() == 1) {
         error = startReader(options.engine, models, options.explainFolder, reader);
-        for (size_t i = 0; error.empty() && i < batch.inputs.size(); ++i) deliver(i, read(i));
+        for (size_t i = 0; error.empty() && outputError == 0 && i < batch.inputs.size(); ++i) deliver(i, read(i));
     } else {
         const StartWorker start = [&] {
             keepWorkerSingleThreaded();
@@ -138,8 +155,8 @@ Status runReadout(const Options& options) {
         return Status::noNetwork;
     }
     const EvaluationRules rules{options.minConfidence, options.engine == Engine::learned};
-    if (batch.evaluating) std::fputs(evaluationReport(batch.labels, outcomes, rules).c_str(), stdout);
-    return status;
+    if (batch.evaluating) return worse(status, written(evaluationReport(batch.labels, outcomes, rules)));
+    return outputError != 0 ? outputLostFor(outputError) : status;
 }
 
 }  // namespace readout::cli

@@ -10,6 +10,7 @@ enum class Status : int {
     badUsage = 2,   // the command line is wrong; nothing was read
     badInput = 3,   // the input is no image, or could not be opened
     noNetwork = 4,  // the library or its network could not be loaded; nothing was read
+    noOutput = 5,   // standard output could not be written (a full disk): the answers are lost
 };
 
 inline Status worse(Status a, Status b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }

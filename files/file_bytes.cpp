@@ -1,8 +1,10 @@
 #include "files/file_bytes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -20,12 +22,26 @@ std::string systemError(int code) {
     return text;
 }
 
-bool readAll(int fd, std::vector<unsigned char>& bytes, std::string& error) {
+std::string tooLarge(size_t mostBytes) { return "too large: more than " + std::to_string(mostBytes) + " bytes"; }
+
+// Reads up to mostBytes + 1 bytes into the room the bytes have, doubling it when it is full but never past that
+// many: an endless input costs what the limit allows, and a regular file, whose room is its size and a byte for
+// the end, no more than itself.
+bool readAll(int fd, std::vector<unsigned char>& bytes, std::string& error, size_t mostBytes) {
     bytes.clear();
+    const size_t most = mostBytes == SIZE_MAX ? SIZE_MAX : mostBytes + 1;
     for (;;) {
         const size_t used = bytes.size();
-        bytes.resize(used + chunkSize);
-        const ssize_t got = ::read(fd, bytes.data() + used, chunkSize);
+        if (used == most) {
+            bytes.clear();
+            bytes.shrink_to_fit();
+            error = tooLarge(mostBytes);
+            return false;
+        }
+        if (used == bytes.capacity()) bytes.reserve(std::min(most, std::max(2 * used, used + chunkSize)));
+        const size_t room = std::min({chunkSize, most - used, bytes.capacity() - used});
+        bytes.resize(used + room);
+        const ssize_t got = ::read(fd, bytes.data() + used, room);
         if (got < 0 && errno == EINTR) {
             bytes.resize(used);
             continue;
@@ -42,19 +58,31 @@ bool readAll(int fd, std::vector<unsigned char>& bytes, std::string& error) {
 
 }  // namespace
 
-bool readFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool readFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error,
+                   size_t mostBytes) {
+    // Without O_NONBLOCK, opening a pipe that no one writes to would wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = errno == ENOENT ? "no such file" : "cannot be opened: " + systemError(errno);
         return false;
     }
-    const bool ok = readAll(fd, bytes, error);
+    struct stat status {};
+    bool ok = ::fstat(fd, &status) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    if (!ok) {
+        error = "cannot be read: " + systemError(errno);
+    } else if (S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) > mostBytes) {
+        error = tooLarge(mostBytes);
+        ok = false;
+    } else {
+        if (S_ISREG(status.st_mode)) bytes.reserve(static_cast<size_t>(status.st_size) + 1);
+        ok = readAll(fd, bytes, error, mostBytes);
+    }
     ::close(fd);
     return ok;
 }
 
-bool readStandardInput(std::vector<unsigned char>& bytes, std::string& error) {
-    return readAll(STDIN_FILENO, bytes, error);
+bool readStandardInput(std::vector<unsigned char>& bytes, std::string& error, size_t mostBytes) {
+    return readAll(STDIN_FILENO, bytes, error, mostBytes);
 }
 
 }  // namespace readout::files

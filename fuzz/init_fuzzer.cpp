@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include "readout.h"
@@ -39,6 +40,11 @@ const std::vector<unsigned char>& probeImage() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    cv::setNumThreads(1);  // OpenCV's own threads would compete with the machine's other work for every input
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

@@ -4,8 +4,8 @@
 
 namespace readout::reader {
 
-// The encoded image as 8-bit grey, decoded from the caller's bytes without copying them; empty when the bytes
-// are no image. Deeper images (16-bit, float) are scaled to 8 bits.
+// The encoded image as 8-bit grey, decoded from the caller's bytes without copying them by the library's bounded
+// decoder; empty when the bytes are no image or the image is larger than the decoder takes (readout.h).
 cv::Mat decodeGrey(const unsigned char* bytes, int size);
 
 }  // namespace readout::reader

@@ -6,11 +6,14 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "scaled_size.h"
+
 namespace readout::scan {
 
 namespace {
 
 constexpr int viewWidth = 900;
+constexpr int maxPhotoHeight = 1600;  // a photo taller than wide is shown narrower
 constexpr int rowHeight = 72;
 constexpr int labelHeight = 22;
 constexpr int thumbnailHeight = rowHeight - labelHeight - 4;
@@ -27,7 +30,9 @@ cv::Scalar windowColour(int index) {
 cv::Mat fitted(const cv::Mat& gray, int width, int height) {
     const double scale = std::min(static_cast<double>(width) / gray.cols, static_cast<double>(height) / gray.rows);
     cv::Mat small, colour;
-    cv::resize(gray, small, cv::Size(), scale, scale, scale < 1.0 ? cv::INTER_AREA : cv::INTER_NEAREST);
+    const cv::Size size = scaledSize(gray.size(), scale, scale);
+    cv::resize(gray, small, cv::Size(std::max(size.width, 1), std::max(size.height, 1)), 0.0, 0.0,
+               scale < 1.0 ? cv::INTER_AREA : cv::INTER_NEAREST);
     cv::cvtColor(small, colour, cv::COLOR_GRAY2BGR);
     return colour;
 }
@@ -45,8 +50,11 @@ std::vector<cv::Point> outline(cv::Mat& photo, const cv::RotatedRect& rect, doub
 
 cv::Mat photoWithWindows(const ScanOutcome& outcome) {
     if (outcome.gray.empty()) return cv::Mat(rowHeight, viewWidth, CV_8UC3, background);
-    const double scale = static_cast<double>(viewWidth) / outcome.gray.cols;
-    cv::Mat photo = fitted(outcome.gray, viewWidth, outcome.gray.rows * viewWidth / outcome.gray.cols + 1);
+    const double scale = std::min(static_cast<double>(viewWidth) / outcome.gray.cols,
+                                  static_cast<double>(maxPhotoHeight) / outcome.gray.rows);
+    const cv::Mat shown = fitted(outcome.gray, viewWidth, maxPhotoHeight);
+    cv::Mat photo(shown.rows, viewWidth, CV_8UC3, background);
+    shown.copyTo(photo(cv::Rect(cv::Point(0, 0), shown.size())));
     for (const Window& candidate : outcome.candidates) outline(photo, candidate.rect, scale, candidateColour, 1);
     for (size_t w = 0; w < outcome.windows.size(); ++w) {
         const cv::Scalar colour = windowColour(static_cast<int>(w));

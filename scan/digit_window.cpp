@@ -8,6 +8,7 @@
 #include "contrast.h"
 #include "cut_window.h"
 #include "ink.h"
+#include "scaled_size.h"
 #include "slant.h"
 
 namespace readout::scan {
@@ -37,6 +38,7 @@ struct Measured {
 // The digit row of a dark-on-light cut, measured on a copy of workRows rows.
 Measured measureDarkDigits(const cv::Mat& cut, int workRows) {
     const double scale = std::min(static_cast<double>(workRows) / cut.rows, maxWorkColumns / cut.cols);
+    if (!keepsBothSides(cut.size(), scale, scale)) return {};
     cv::Mat work;
     cv::resize(cut, work, cv::Size(), scale, scale, scale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
     const cv::Mat flat = divideByBlur(work, flattenSpread * work.rows);

@@ -6,6 +6,7 @@
 
 #include "band_windows.h"
 #include "patch_windows.h"
+#include "scaled_size.h"
 
 namespace readout::scan {
 
@@ -29,6 +30,7 @@ std::vector<Window> findWindows(const cv::Mat& gray, int maxWindows) {
     windows.push_back({cv::RotatedRect(centre, cv::Size2f(gray.cols, gray.rows), 0.0f), "image", 0.0});
 
     const double scale = std::min(1.0, static_cast<double>(reducedSide) / std::max(gray.cols, gray.rows));
+    if (!keepsBothSides(gray.size(), scale, scale)) return windows;  // too thin to hold a display but itself
     cv::Mat reduced;
     cv::resize(gray, reduced, cv::Size(), scale, scale, cv::INTER_AREA);
     std::vector<Window> found = patchWindows(reduced);

@@ -6,6 +6,7 @@
 #include <readout.h>
 
 #include "choose_answer.h"
+#include "decode/decode_image.h"
 #include "find_windows.h"
 #include "whole_image.h"
 #include "window_variants.h"
@@ -44,7 +45,7 @@ ScanOutcome scanImage(const unsigned char* bytes, int size) {
     if (outcome.code != READOUT_OK && outcome.code != READOUT_TRUNCATED) return outcome;
     outcome.code = READOUT_OK;
 
-    outcome.gray = cv::imdecode(cv::Mat(1, size, CV_8UC1, const_cast<unsigned char*>(bytes)), cv::IMREAD_GRAYSCALE);
+    outcome.gray = decode::decodeImageBounded(bytes, static_cast<size_t>(size), decode::Colour::grey).image;
     outcome.candidates = findWindows(outcome.gray, maxCandidates);
     outcome.windows = rankDigitWindows(outcome.gray, outcome.candidates, maxWindows);
     for (size_t w = 0; w < outcome.windows.size(); ++w)

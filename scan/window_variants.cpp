@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "contrast.h"
+#include "scaled_size.h"
 #include "slant.h"
 
 namespace readout::scan {
@@ -23,7 +24,6 @@ constexpr double marginBeside = 0.7;
 constexpr double paddingShare = 0.5;       // ground added around a variant, in target digit heights
 constexpr double groundSpread = 1.0;       // blur sigma of the contrast normalisation, in target digit heights
 constexpr int tileDigits = 2;              // local equalisation tiles, in target digit heights
-constexpr double maxVariantSide = 2000.0;  // larger variants would cost more than they could read
 
 cv::Rect tightAround(const DigitLayout& layout, const cv::Size& size) {
     const int above = static_cast<int>(marginAbove * layout.height);
@@ -31,10 +31,6 @@ cv::Rect tightAround(const DigitLayout& layout, const cv::Size& size) {
     const cv::Rect grown(layout.band.x - beside, layout.band.y - above, layout.band.width + 2 * beside,
                          layout.band.height + 2 * above);
     return grown & cv::Rect(cv::Point(0, 0), size);
-}
-
-bool fits(const cv::Size& size, double fx, double fy) {
-    return size.width * fx <= maxVariantSide && size.height * fy <= maxVariantSide;
 }
 
 cv::Mat scaled(const cv::Mat& image, double fx, double fy) {
@@ -57,7 +53,7 @@ cv::Mat tightRow(const DigitWindow& digits, int digitHeight) {
     const double fy = digitHeight / layout.height;
     const double fx = fy / squashOf(layout);
     const cv::Rect row = tightAround(layout, digits.cut.size());
-    return fits(row.size(), fx, fy) ? scaled(digits.cut(row), fx, fy) : cv::Mat();
+    return fitsVariant(row.size(), fx, fy) ? scaled(digits.cut(row), fx, fy) : cv::Mat();
 }
 
 std::string prefixOf(const DigitWindow& digits, int windowIndex) {
@@ -91,7 +87,7 @@ std::vector<Variant> windowVariants(const DigitWindow& digits, int windowIndex) 
     add("tight equalized", equalizeLocally(tight, tileDigits * targetDigitHeight));
     const double fy = targetDigitHeight / digits.layout.height;
     const double fx = fy / squashOf(digits.layout);
-    if (fits(digits.cut.size(), fx, fy))
+    if (fitsVariant(digits.cut.size(), fx, fy))
         add("whole flat", divideByBlur(scaled(digits.cut, fx, fy), groundSpread * targetDigitHeight));
     return variants;
 }

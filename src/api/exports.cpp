@@ -1,16 +1,18 @@
 // The library's whole outward face: three functions with C linkage. No exception leaves them.
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include <opencv2/dnn.hpp>
-#include <opencv2/imgcodecs.hpp>
 
 #include "api/recognize_image.h"
 #include "classify/network_contract.h"
+#include "decode/decode_image.h"
 #include "readout.h"
 
 namespace {
+
+static_assert(readout::decode::maxImagePixels == READOUT_MAX_IMAGE_PIXELS, "the header states the limit");
+static_assert(readout::decode::maxImageSide == READOUT_MAX_IMAGE_SIDE, "the header states the limit");
 
 // The one network of the process: empty until an ocrInit succeeds.
 cv::dnn::Net ocrNet;
@@ -68,13 +70,13 @@ READOUT_API int ocrPredict(const unsigned char* imageBytes, int imageSize, char*
             writeEmpty(text, textCapacity);
             return READOUT_NOT_AN_IMAGE;
         }
-        const std::vector<uchar> bytes(imageBytes, imageBytes + imageSize);
-        cv::Mat image = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
-        if (image.empty()) {
+        readout::decode::DecodedImage decoded = readout::decode::decodeImageBounded(
+            imageBytes, static_cast<size_t>(imageSize), readout::decode::Colour::grey);
+        if (decoded.refusal != readout::decode::Refusal::none) {
             writeEmpty(text, textCapacity);
             return READOUT_NOT_AN_IMAGE;
         }
-        const std::string answer = readout::recognizeImage(image, ocrNet);
+        const std::string answer = readout::recognizeImage(decoded.image, ocrNet);
         return handOver(answer, text, textCapacity);
     } catch (...) {
         writeEmpty(text, textCapacity);

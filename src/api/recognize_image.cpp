@@ -39,11 +39,11 @@ cv::Mat sharpenWithBorder(const cv::Mat& image) {
     return bordered;
 }
 
-std::string recognizeImage(cv::Mat& image, cv::dnn::Net& net, StageReport* report) {
+std::string recognizeImage(cv::Mat& image, cv::dnn::Net& net, StageReport* report, RecognitionBudget budget) {
     cv::Mat sharpened = sharpenWithBorder(image);
     cv::copyMakeBorder(image, image, 1, 1, 1, 1, cv::BORDER_REPLICATE);
 
-    TextRegions regions = findTextRegions(sharpened, image);
+    TextRegions regions = findTextRegions(sharpened, image, &budget.contours);
     std::string answer;
     for (size_t i = 0; i < regions.sharpened.size() && answer.empty(); ++i) {
         RegionReport* regionReport = nullptr;
@@ -52,10 +52,13 @@ std::string recognizeImage(cv::Mat& image, cv::dnn::Net& net, StageReport* repor
             regionReport = &report->regions.back();
             regionReport->rect = regions.rects[i];
         }
-        answer = recognizeRegion(regions.sharpened[i], regions.plain[i], net, regionReport);
+        answer = recognizeRegion(regions.sharpened[i], regions.plain[i], net, budget, regionReport);
     }
     normalizeDecimalPoint(answer);
-    if (report) report->answer = answer;
+    if (report) {
+        report->answer = answer;
+        report->budgetLeft = budget;
+    }
     return answer;
 }
 

@@ -14,7 +14,9 @@ namespace readout {
 cv::Mat sharpenWithBorder(const cv::Mat& image);
 
 // Reads the number in a decoded 8-bit grey image: sharpens it, proposes regions and reads them in order until one
-// yields text, then keeps only the last decimal point. The image gets a 1-pixel border in place.
-std::string recognizeImage(cv::Mat& image, cv::dnn::Net& net, StageReport* report = nullptr);
+// yields text, then keeps only the last decimal point. The image gets a 1-pixel border in place. The whole
+// reading works within one budget, whose remainder the report keeps.
+std::string recognizeImage(cv::Mat& image, cv::dnn::Net& net, StageReport* report = nullptr,
+                           RecognitionBudget budget = {});
 
 }  // namespace readout

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/arithmetic.h"
+#include "common/recognition_budget.h"
 
 namespace readout {
 
@@ -22,6 +23,9 @@ constexpr double unitRoundoff = 1.0 / (int64_t{1} << 24);  // of single precisio
 constexpr double boundSlack = 1e-6;
 // One pixel's ordered sum is a chain of dependent additions; a row of them runs many chains side by side.
 constexpr int64_t spanAdvantage = 32;
+// What a term summed side by side with far columns costs, in terms summed across a span: each needs a load of its
+// own.
+constexpr int64_t scatteredColumnCost = 8;
 
 // The deviation as the ordered single-precision sum gives it, from that sum.
 float deviationOf(float sum, int64_t count) {
@@ -219,7 +223,7 @@ ColumnThreshold columnThreshold(const WindowSums& window) {
 // between those that the two ends of that range give, and a pixel at or above the higher or below the lower is
 // decided. Only a column with a pixel between the two is summed in order, once for all rows of its band: on a line
 // more than about three times as long as it is high every window spans all rows, so the whole line is one band.
-cv::Mat binarizeLocal(const cv::Mat& gray) {
+cv::Mat binarizeLocal(const cv::Mat& gray, int64_t* termsLeft) {
     const int cols = gray.cols;
     const int rows = gray.rows;
     const int r = windowRadius(cols, rows);
@@ -261,6 +265,10 @@ cv::Mat binarizeLocal(const cv::Mat& gray) {
             const int last = undecided.back() + 1;
             // Summing a whole span at once pays off unless the undecided columns are few and far apart.
             const bool acrossSpan = static_cast<int64_t>(undecided.size()) * spanAdvantage >= last - first;
+            const int64_t summedColumns =
+                acrossSpan ? last - first : scatteredColumnCost * static_cast<int64_t>(undecided.size());
+            if (termsLeft != nullptr && !spend(*termsLeft, summedColumns * (y1 - y0) * (2 * int64_t{r} + 1)))
+                return {};
             if (acrossSpan) {
                 orderedSquareSumsAcross(gray, means.data(), y0, y1, r, first, last, sums.data());
             } else {

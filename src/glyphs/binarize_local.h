@@ -9,8 +9,11 @@ namespace readout {
 
 // Niblack's local threshold over a square window of half-size trunc(0.3 x the longer side), clipped to the image:
 // a pixel becomes 255 when it is at least trunc(mean + 0.2 x deviation) of its window, 0 otherwise. The mean is
-// the integer mean; the deviation is summed in single precision, row by row and column by column.
-cv::Mat binarizeLocal(const cv::Mat& gray);
+// the integer mean; the deviation is summed in single precision, row by row and column by column. With an
+// allowance, the squared deviations summed in order are taken from it, as many as each band's undecided columns
+// span times its window (columns summed apart from each other count 8 times, as they cost): when a band would
+// need more than is left, the result is an empty matrix.
+cv::Mat binarizeLocal(const cv::Mat& gray, int64_t* termsLeft = nullptr);
 
 // The window half-size of an image of the given size.
 int windowRadius(int cols, int rows);

@@ -5,6 +5,7 @@
 #include "classify/classify_glyph.h"
 #include "classify/classify_image.h"
 #include "common/arithmetic.h"
+#include "common/recognition_budget.h"
 #include "glyphs/glyph_pair.h"
 
 namespace readout {
@@ -59,6 +60,29 @@ void eraseBars(cv::Mat& binaryLine, const std::vector<int>& columnSums) {
     }
 }
 
+int pieceCount(const cv::Rect& box, double ratio) {
+    return truncateToInt(static_cast<double>(box.width) / box.height / ratio + 0.5);
+}
+
+// The most classifier reads the boxes can cost: one for a box read whole; for a box split, every piece of both
+// cuts voting, then the pieces of the chosen one read.
+int64_t mostReads(const std::vector<cv::Rect>& boxes) {
+    int64_t reads = 0;
+    for (const cv::Rect& box : boxes) {
+        if (!holdsTouchingGlyphs(box)) {
+            ++reads;
+            continue;
+        }
+        int64_t most = 0;
+        for (double ratio : splitAspectRatios) {
+            reads += pieceCount(box, ratio);
+            most = std::max<int64_t>(most, pieceCount(box, ratio));
+        }
+        reads += most;
+    }
+    return reads;
+}
+
 int countReadPieces(const std::vector<cv::Rect>& pieces, const cv::Mat& gray, cv::dnn::Net& net) {
     int votes = 0;
     for (const cv::Rect& piece : pieces) {
@@ -71,7 +95,7 @@ int countReadPieces(const std::vector<cv::Rect>& pieces, const cv::Mat& gray, cv
 }  // namespace
 
 std::vector<cv::Rect> cutBox(const cv::Rect& box, double ratio) {
-    const int n = truncateToInt(static_cast<double>(box.width) / box.height / ratio + 0.5);
+    const int n = pieceCount(box, ratio);
     const double step = static_cast<double>(box.width) / n;
     std::vector<cv::Rect> pieces;
     double offset = 0.0;
@@ -127,9 +151,12 @@ std::vector<cv::Rect> projectGlyphBoxes(cv::Mat& binaryLine) {
     return boxes;
 }
 
-std::vector<cv::Rect> findGlyphBoxes(cv::Mat& binaryLine, const cv::Mat& grayLine, cv::dnn::Net& net) {
+std::vector<cv::Rect> findGlyphBoxes(cv::Mat& binaryLine, const cv::Mat& grayLine, cv::dnn::Net& net,
+                                     int64_t* readsLeft) {
+    const std::vector<cv::Rect> projected = projectGlyphBoxes(binaryLine);
+    if (readsLeft != nullptr && !spend(*readsLeft, mostReads(projected))) return {};
     std::vector<cv::Rect> boxes;
-    for (const cv::Rect& box : projectGlyphBoxes(binaryLine)) {
+    for (const cv::Rect& box : projected) {
         if (holdsTouchingGlyphs(box)) {
             const std::vector<cv::Rect> pieces = splitTouchingGlyphs(box, grayLine, net);
             boxes.insert(boxes.end(), pieces.begin(), pieces.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -9,8 +10,11 @@ namespace readout {
 
 // The glyph boxes of a binary line (white strokes on black), left to right, by column projection: isolated
 // full-height white bars are erased from binaryLine first, every box spans the rows that hold white pixels, and
-// boxes wider than 0.85 of their height are replaced by the pieces of their best split.
-std::vector<cv::Rect> findGlyphBoxes(cv::Mat& binaryLine, const cv::Mat& grayLine, cv::dnn::Net& net);
+// boxes wider than 0.85 of their height are replaced by the pieces of their best split. With an allowance of
+// glyph reads, the most the line can cost is taken from it first (a read per box, and per split box the pieces of
+// both cuts and of the larger again); a line that would cost more than is left has no boxes.
+std::vector<cv::Rect> findGlyphBoxes(cv::Mat& binaryLine, const cv::Mat& grayLine, cv::dnn::Net& net,
+                                     int64_t* readsLeft = nullptr);
 
 // Cuts a box of touching glyphs into equal pieces for glyphs of 0.58 and of 0.68 times the height, and returns
 // the cut whose pieces the classifier reads as characters more often (the 0.58 cut on a tie).

@@ -37,16 +37,19 @@ bool isGlyphDarkOnLight(const cv::Mat& binary, const cv::Rect& box) {
 
 }  // namespace
 
-std::vector<Glyph> segmentGlyphs(const cv::Rect& lineRect, cv::Mat& regionImage, cv::dnn::Net& net) {
+std::vector<Glyph> segmentGlyphs(const cv::Rect& lineRect, cv::Mat& regionImage, cv::dnn::Net& net,
+                                 RecognitionBudget* budget) {
     cv::Mat grayLine(regionImage, lineRect);
-    cv::Mat binaryLine = binarizeLocal(grayLine);
+    cv::Mat binaryLine = binarizeLocal(grayLine, budget != nullptr ? &budget->thresholdTerms : nullptr);
+    if (binaryLine.empty()) return {};
     if (isLineDarkOnLight(binaryLine)) {
         cv::bitwise_not(binaryLine, binaryLine);
         cv::bitwise_not(grayLine, grayLine);
     }
 
     std::vector<Glyph> glyphs;
-    for (const cv::Rect& box : findGlyphBoxes(binaryLine, grayLine, net)) {
+    for (const cv::Rect& box :
+         findGlyphBoxes(binaryLine, grayLine, net, budget != nullptr ? &budget->glyphReads : nullptr)) {
         auto entry = makeGlyphPair(grayLine, box, isGlyphDarkOnLight(binaryLine, box));
         if (entry) glyphs.push_back({box, std::move(*entry)});
     }

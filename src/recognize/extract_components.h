@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -9,7 +10,8 @@
 namespace readout {
 
 // The contours of both sides of an Otsu binarisation of a region image: the dark side's boxes first, then the
-// bright side's. A region whose values span less than 24 grey levels has none.
-std::vector<ContourBox> extractComponents(const cv::Mat& image, int mode);
+// bright side's. A region whose values span less than 24 grey levels has none. With an allowance of contours,
+// a region that holds more than it allows has none either (see scanContours).
+std::vector<ContourBox> extractComponents(const cv::Mat& image, int mode, int64_t* contoursLeft = nullptr);
 
 }  // namespace readout

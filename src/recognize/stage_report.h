@@ -5,6 +5,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "common/recognition_budget.h"
+
 namespace readout {
 
 // What each stage of one recognition found, for the tools that show it to a person. Recording it is optional
@@ -33,6 +35,7 @@ struct RegionReport {
 struct StageReport {
     std::vector<RegionReport> regions;  // in the order tried, as far as they were tried
     std::string answer;
+    RecognitionBudget budgetLeft;       // what the reading did not spend
 };
 
 }  // namespace readout

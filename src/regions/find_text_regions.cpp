@@ -55,12 +55,13 @@ bool isLowContrast(const cv::Mat& image, int minRange) {
     return minRange > largest - smallest;
 }
 
-TextRegions findTextRegions(cv::Mat& sharpened, const cv::Mat& plain) {
+TextRegions findTextRegions(cv::Mat& sharpened, const cv::Mat& plain, int64_t* contoursLeft) {
     cv::Mat binary = otsuBinarize(sharpened, greyLevelsOf(sharpened));
     makeCornersBackground(binary);
 
     TextRegions regions;
-    for (const ContourBox& box : scanContours(binary, false, cv::RETR_EXTERNAL)) {
+    for (const ContourBox& box : scanContours(binary, false, cv::RETR_EXTERNAL, contoursLeft)) {
+        if (regions.rects.size() == maxRegionBoxes) break;
         if (!acceptBox(box, binary, sharpened)) continue;
         regions.sharpened.push_back(sharpened(box.rect).clone());
         regions.plain.push_back(plain(box.rect).clone());

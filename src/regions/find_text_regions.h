@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -18,7 +20,12 @@ struct TextRegions {
 bool isLowContrast(const cv::Mat& image, int minRange);
 
 // Proposes the regions of the bordered sharpened and plain images. Accepted boxes are copied out and then painted
-// white in sharpened; the whole-image region is a view of both images without their 1-pixel border.
-TextRegions findTextRegions(cv::Mat& sharpened, const cv::Mat& plain);
+// white in sharpened, at most maxRegionBoxes of them, the first the scan finds; the whole-image region is a view
+// of both images without their 1-pixel border. The contours traced are taken from the allowance, if one is
+// given (see scanContours).
+TextRegions findTextRegions(cv::Mat& sharpened, const cv::Mat& plain, int64_t* contoursLeft = nullptr);
+
+// Far more boxes than any photo offers: each costs a region's work.
+constexpr size_t maxRegionBoxes = 1000;
 
 }  // namespace readout

@@ -13,6 +13,14 @@ namespace readout {
 
 namespace {
 
+// Ends the tracing when it is left early, by a return or an error.
+struct ContourScanner {
+    CvContourScanner scanner;
+    ~ContourScanner() {
+        if (scanner != nullptr) cvEndFindContours(&scanner);
+    }
+};
+
 cv::Rect boundsOf(const std::vector<cv::Point>& points) {
     int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
     for (const cv::Point& p : points) {
@@ -38,24 +46,35 @@ double unorientedArea(const std::vector<cv::Point>& points) {
 
 }  // namespace
 
-std::vector<ContourBox> scanContours(const cv::Mat& image, bool invert, int mode) {
+std::vector<ContourBox> scanContours(const cv::Mat& image, bool invert, int mode, int64_t* contoursLeft) {
     cv::Mat work;
     if (invert) {
         cv::bitwise_not(image, work);
     } else {
         work = image.clone();
     }
-    return traceContours(work, mode);
+    return traceContours(work, mode, contoursLeft);
 }
 
 // The tracer behind cv::findContours, called directly: it clears the frame of the image and takes every non-zero
-// pixel as foreground, as the scan requires, and it works in that image instead of padding a copy of it. Its
-// contours are read straight from its storage, in the order cv::findContours would list them.
-std::vector<ContourBox> traceContours(cv::Mat& work, int mode) {
+// pixel as foreground, as the scan requires, and it works in that image instead of padding a copy of it. It is
+// driven contour by contour, as cvFindContours drives it, so that it can stop; its contours are read straight
+// from its storage, in the order cv::findContours would list them.
+std::vector<ContourBox> traceContours(cv::Mat& work, int mode, int64_t* contoursLeft) {
+    if (contoursLeft != nullptr && *contoursLeft < 0) return {};
     CvMat header = cvMat(work);
     cv::MemStorage storage(cvCreateMemStorage());
-    CvSeq* first = nullptr;
-    cvFindContours(&header, storage, &first, sizeof(CvContour), mode, CV_CHAIN_APPROX_SIMPLE, cvPoint(0, 0));
+    ContourScanner scanner{
+        cvStartFindContours(&header, storage, sizeof(CvContour), mode, CV_CHAIN_APPROX_SIMPLE, cvPoint(0, 0))};
+    int64_t traced = 0;
+    while (cvFindNextContour(scanner.scanner) != nullptr) {
+        if (contoursLeft != nullptr && ++traced > *contoursLeft) {
+            *contoursLeft = -1;
+            return {};
+        }
+    }
+    if (contoursLeft != nullptr) *contoursLeft -= traced;
+    CvSeq* first = cvEndFindContours(&scanner.scanner);
     if (first == nullptr) return {};
 
     cv::Seq<CvSeq*> contours(cvTreeToNodeSeq(first, sizeof(CvSeq), storage));

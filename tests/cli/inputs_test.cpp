@@ -1,5 +1,9 @@
 // What the host is asked to read: inputs from folders, names for the drawings, the network's files, and why
 // bytes are no image.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,8 +16,10 @@
 #include "cli/network_files.h"
 #include "cli/row_model.h"
 #include "cli/undecodable.h"
+#include "files/file_bytes.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
+#include "support/odd_images.h"
 
 namespace readout::cli {
 namespace {
@@ -37,7 +43,9 @@ TEST(ExpandInputs, AFolderGivesItsImageFilesSortedAndAnythingElseStandsAsGiven) 
         touch(folder / name);
     }
     const std::string f = folder.string();
-    const std::vector<Input> inputs = expandInputs({"x.txt", f, "-"});
+    std::vector<std::string> notes;
+    const std::vector<Input> inputs = expandInputs({"x.txt", f, "-"}, notes);
+    EXPECT_TRUE(notes.empty());
     EXPECT_EQ(pathsOf(inputs), (std::vector<std::string>{"x.txt", f + "/a.JPG", f + "/b.png", f + "/e.webp",
                                                          f + "/sub/c.tiff", "-"}));
     EXPECT_FALSE(inputs.front().fromStdin);
@@ -48,10 +56,76 @@ TEST(ExpandInputs, AFolderGivesItsImageFilesSortedAndAnythingElseStandsAsGiven) 
 TEST(ExpandInputs, AFolderWithoutImagesIsAProblemInItsPlace) {
     const fs::path folder = testing::temporaryFolder();
     touch(folder / "readme.md");
-    const std::vector<Input> inputs = expandInputs({"a.png", folder.string(), "b.png"});
+    std::vector<std::string> notes;
+    const std::vector<Input> inputs = expandInputs({"a.png", folder.string(), "b.png"}, notes);
     ASSERT_EQ(inputs.size(), 3u);
     EXPECT_EQ(inputs[1].path, folder.string());
     EXPECT_EQ(inputs[1].problem, "the folder holds no image files");
+}
+
+// Root lists every folder whatever its mode, so the case only arises for other users.
+TEST(ExpandInputs, ASubfolderThatCannotBeListedIsAProblemAndTheRestIsRead) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root can list a folder of mode 000";
+    const fs::path folder = testing::temporaryFolder();
+    touch(folder / "a.png");
+    touch(folder / "locked/b.png");
+    touch(folder / "z.png");
+    fs::permissions(folder / "locked", fs::perms::none);
+    std::vector<std::string> notes;
+    const std::vector<Input> inputs = expandInputs({folder.string()}, notes);
+    fs::permissions(folder / "locked", fs::perms::owner_all);
+    const std::string f = folder.string();
+    EXPECT_EQ(pathsOf(inputs), (std::vector<std::string>{f + "/a.png", f + "/locked", f + "/z.png"}));
+    EXPECT_EQ(inputs[1].problem, "cannot list the folder: Permission denied");
+}
+
+TEST(ExpandInputs, LinksToFilesAreReadAndOthersAreSkippedWithANote) {
+    const fs::path folder = testing::temporaryFolder();
+    touch(folder / "a.png");
+    touch(folder / "sub/b.png");
+    fs::create_symlink(folder / "a.png", folder / "also-a.png");
+    fs::create_symlink(folder / "missing.png", folder / "dangling.png");
+    fs::create_symlink(folder / "loop-2.png", folder / "loop-1.png");
+    fs::create_symlink(folder / "loop-1.png", folder / "loop-2.png");
+    fs::create_symlink(folder / "sub", folder / "linked-folder");
+    fs::create_symlink(folder / "missing.txt", folder / "dangling.txt");  // no image by its name: passed over
+    std::vector<std::string> notes;
+    const std::vector<Input> inputs = expandInputs({folder.string()}, notes);
+    const std::string f = folder.string();
+    EXPECT_EQ(pathsOf(inputs), (std::vector<std::string>{f + "/a.png", f + "/also-a.png", f + "/sub/b.png"}));
+    std::sort(notes.begin(), notes.end());
+    EXPECT_EQ(notes, (std::vector<std::string>{f + "/dangling.png: skipped: the link leads nowhere",
+                                               f + "/linked-folder: skipped: links to folders are not followed",
+                                               f + "/loop-1.png: skipped: the link goes round in a loop",
+                                               f + "/loop-2.png: skipped: the link goes round in a loop"}));
+}
+
+// A pipe named as a file is read without waiting for a writer that may never come, and nothing past the limit
+// is read, from a regular file or from an endless device.
+TEST(ReadFileBytes, StopsAtTheLimitAndNeverWaitsForAWriter) {
+    const fs::path folder = testing::temporaryFolder();
+    std::ofstream(folder / "hundred", std::ios::binary) << std::string(100, 'x');
+    const std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        size_t mostBytes;
+        bool read;
+        size_t size;
+        std::string error;
+    } cases[] = {
+        {(folder / "hundred").string(), 100, true, 100, ""},
+        {(folder / "hundred").string(), 99, false, 0, "too large: more than 99 bytes"},
+        {fifo, 100, true, 0, ""},
+        {"/dev/zero", 1000, false, 0, "too large: more than 1000 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> bytes;
+        std::string error;
+        EXPECT_EQ(files::readFileBytes(c.path, bytes, error, c.mostBytes), c.read) << c.path;
+        EXPECT_EQ(bytes.size(), c.size) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
 }
 
 TEST(ExplainFileNames, KeepTheImagesNameAndTellApartTheSameNameInTwoFolders) {
@@ -159,6 +233,8 @@ TEST(Undecodable, TellsADamagedImageFromAnotherFormatAndFromNoImage) {
         {{'G', 'I', 'F', '8', '9', 'a'}, "not an image the library reads: GIF is not among its formats"},
         {{'h', 'e', 'l', 'l', 'o'}, "not an image: no image format the library reads"},
         {{'I', 'I', '*'}, "not an image: no image format the library reads"},
+        {testing::pngDeclaring(30000, 30000),
+         "not an image the library reads: 30000 x 30000 pixels is beyond its limit of 100 megapixels"},
     };
     for (const auto& c : cases) EXPECT_EQ(describeUndecodable(c.bytes), c.says);
 }

@@ -32,6 +32,7 @@ constexpr int noNumber = 1;
 constexpr int badUsage = 2;
 constexpr int badInput = 3;
 constexpr int noNetwork = 4;
+constexpr int noOutput = 5;
 
 ProgramRun readout(const std::vector<std::string>& arguments, const std::string& stdinPath = "") {
     return runProgram(READOUT_PROGRAM, arguments, stdinPath);
@@ -126,6 +127,8 @@ TEST(Program, NamesEachBadInputWithWhatIsWrongAndReadsTheRest) {
     const std::string noImages = inputs.folder + "/no-images";
     fs::create_directories(noImages);
     inputs.file("no-images/readme.md", "# nothing\n");
+    const std::string fifo = inputs.folder + "/fifo.png";  // no one writes to it
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string path;
         std::string problem;
@@ -137,6 +140,7 @@ TEST(Program, NamesEachBadInputWithWhatIsWrongAndReadsTheRest) {
         {inputs.file("anim.gif", "GIF89a"),
          "not an image the library reads: GIF is not among its formats"},
         {noImages, "the folder holds no image files"},
+        {fifo, "empty file"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = readout(withNetwork(inputs.sevens, {c.path, good}));
@@ -144,6 +148,32 @@ TEST(Program, NamesEachBadInputWithWhatIsWrongAndReadsTheRest) {
         EXPECT_EQ(run.out, good + ": 777\n") << c.path;
         EXPECT_EQ(run.err, "readout: " + c.path + ": " + c.problem + "\n");
     }
+}
+
+TEST(Program, AFullDiskIsNoSuccess) {
+    const Inputs inputs;
+    const std::string good = inputs.panel("good.png", "808");
+    for (const std::vector<std::string>& arguments :
+         {withNetwork(inputs.sevens, {good}), withNetwork(inputs.sevens, {"--format", "tsv", good, good}),
+          std::vector<std::string>{"--help"}}) {
+        const ProgramRun run = runProgram(READOUT_PROGRAM, arguments, "", "/dev/full");
+        EXPECT_EQ(run.exitCode, noOutput) << arguments.back();
+        EXPECT_EQ(run.err, "readout: cannot write to standard output: No space left on device\n");
+    }
+}
+
+// The text and tsv formats give every input one line, whatever its name holds.
+TEST(Program, FileNamesWithLineEndsStayOnOneLine) {
+    const Inputs inputs;
+    const std::string odd = inputs.panel("two\nlines\t.png", "808");
+    const std::string shown = inputs.folder + "/two\\nlines\\t.png";
+    const std::string missing = inputs.folder + "/gone\n.png";
+    const ProgramRun text = readout(withNetwork(inputs.sevens, {odd, odd, missing}));
+    EXPECT_EQ(text.out, shown + ": 777\n" + shown + ": 777\n");
+    EXPECT_EQ(text.err, "readout: " + inputs.folder + "/gone\\n.png: no such file\n");
+    const ProgramRun tsv = readout(withNetwork(inputs.sevens, {"--format", "tsv", odd}));
+    ASSERT_EQ(linesOf(tsv.out).size(), 2u) << tsv.out;
+    EXPECT_EQ(linesOf(tsv.out)[1].rfind(shown + "\t777\t0\t", 0), 0u) << tsv.out;
 }
 
 TEST(Program, ExitsWithTheWorstStatusOfTheBatch) {

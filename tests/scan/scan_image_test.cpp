@@ -1,10 +1,17 @@
 #include "scan_image.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 #include <readout.h>
+#include <readout_scan.h>
 
 #include "support/fixture_networks.h"
 #include "support/images.h"
+#include "debug_view.h"
+#include "scaled_size.h"
 #include "support/meter_scenes.h"
 #include "whole_image.h"
 
@@ -76,6 +83,45 @@ TEST_F(ScanImage, BytesThatAreNoImageEndAtTheFirstCall) {
     EXPECT_EQ(outcome.attempts.size(), 1u);
     EXPECT_TRUE(outcome.windows.empty());
     EXPECT_EQ(chosenAnswer(outcome), "");
+}
+
+// Scaled down to find windows in, or to a whole-image height, a very thin image would lose a side; such scales
+// are not made, and every image handed over keeps both sides within the variants' bound.
+TEST_F(ScanImage, ThinImagesAreReadAsPlainReadingReadsThem) {
+    cv::Mat noise(3, 5000, CV_8UC1);
+    cv::RNG(5).fill(noise, cv::RNG::UNIFORM, 0, 256);
+    const cv::Mat images[] = {noise.row(0).clone(), noise.row(0).t(), noise, noise.t(), noise.rowRange(0, 2).clone()};
+    for (const cv::Mat& image : images) {
+        const ScanOutcome outcome = scan(image);
+        EXPECT_EQ(outcome.code, READOUT_OK) << image.size();
+        for (const Attempt& attempt : outcome.attempts) {
+            EXPECT_TRUE(attempt.code == READOUT_OK || attempt.code == READOUT_TRUNCATED)
+                << image.size() << " " << attempt.variant.name << " gave " << attempt.code;
+            if (attempt.variant.image.empty()) continue;
+            EXPECT_GE(std::min(attempt.variant.image.cols, attempt.variant.image.rows), 1) << attempt.variant.name;
+            EXPECT_LE(std::max(attempt.variant.image.cols, attempt.variant.image.rows), maxVariantSide)
+                << attempt.variant.name;
+        }
+        EXPECT_FALSE(drawDebugView(outcome).empty()) << image.size();
+    }
+}
+
+// The fuzzers' regression inputs, each an image that reads or no image, none a failure inside, and nothing
+// written past the buffer.
+TEST_F(ScanImage, FuzzRegressionsGetAnHonestCodeWithinTheBuffer) {
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(READOUT_FUZZ_REGRESSIONS "/predict")) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        char text[10];
+        text[8] = text[9] = '#';
+        const int code = scanPredict(bytes.data(), static_cast<int>(bytes.size()), text, 8);
+        EXPECT_TRUE(code == READOUT_OK || code == READOUT_NOT_AN_IMAGE || code == READOUT_TRUNCATED)
+            << entry.path() << " gave " << code;
+        EXPECT_EQ(text[8], '#') << entry.path();
+        ++read;
+    }
+    EXPECT_GT(read, 0);
 }
 
 TEST_F(ScanImage, AUniformImageReadsNothing) {

@@ -25,9 +25,9 @@ std::string readText(const std::string& path) {
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& stdinPath) {
+                      const std::string& stdinPath, const std::string& stdoutPath) {
     const std::string folder = temporaryFolder();
-    const std::string outPath = folder + "/out";
+    const std::string outPath = stdoutPath.empty() ? folder + "/out" : stdoutPath;
     const std::string errPath = folder + "/err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -50,7 +50,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 
     ProgramRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readText(outPath);
+    if (stdoutPath.empty()) run.out = readText(outPath);
     run.err = readText(errPath);
     return run;
 }

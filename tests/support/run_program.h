@@ -13,9 +13,9 @@ struct ProgramRun {
 };
 
 // Runs a program directly (no shell) with the arguments, standard input read from stdinPath (or /dev/null when
-// it is ""), and collects both of its outputs.
+// it is ""), and collects both of its outputs; standard output goes to stdoutPath instead when one is given.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& stdinPath = "");
+                      const std::string& stdinPath = "", const std::string& stdoutPath = "");
 
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);

@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
@@ -10,6 +14,7 @@
 #include "readout.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
+#include "support/scenes.h"
 
 namespace readout::testing {
 namespace {
@@ -39,29 +44,6 @@ TEST(DecimalPoint, KeepsOnlyTheLastPoint) {
         normalizeDecimalPoint(text);
         EXPECT_EQ(text, c.out) << "from " << c.in;
     }
-}
-
-TEST(Init, FailsOnMissingFilesAndKeepsTheEarlierNetwork) {
-    loadConstant(7);
-    EXPECT_FALSE(ocrInit("/nonexistent/net.prototxt", "/nonexistent/net.caffemodel"));
-    EXPECT_FALSE(ocrInit(nullptr, nullptr));
-
-    std::string text;
-    const cv::Mat image(20, 20, CV_8UC1, cv::Scalar(128));
-    EXPECT_EQ(predict(encode(image), text), READOUT_OK) << "the earlier network must still be loaded";
-}
-
-TEST(Init, FailsOnFilesThatAreNoNetwork) {
-    loadConstant(7);
-    const std::string folder = temporaryFolder();
-    const std::string junk = folder + "/junk.prototxt";
-    FILE* f = std::fopen(junk.c_str(), "w");
-    std::fputs("layer { this is not a network", f);
-    std::fclose(f);
-    EXPECT_FALSE(ocrInit(junk.c_str(), junk.c_str()));
-
-    std::string text;
-    EXPECT_EQ(predict(encode(cv::Mat(8, 8, CV_8UC1, cv::Scalar(3))), text), READOUT_OK);
 }
 
 TEST(Predict, AnswersNotAnImageForBytesThatDoNotDecode) {
@@ -142,47 +124,129 @@ caffe::Network fourDimensionalOutput() {
     return network;
 }
 
-TEST(Init, RefusesNetworksThatCannotClassifyGlyphsAndKeepsTheEarlierOne) {
-    const cv::Mat image = cv::Mat(40, 60, CV_8UC1, cv::Scalar(200));
-    const struct {
-        const char* what;
-        caffe::Network network;
-    } cases[] = {
-        {"input of 28 x 28", linearOver(28, 12)},
-        {"ten classes", linearOver(24, 10)},
-        {"four-dimensional output", fourDimensionalOutput()},
-    };
-    for (const auto& c : cases) {
-        loadConstant(7);
-        const NetworkFiles files = writeTemporaryNetwork(c.network, "bad");
-        EXPECT_FALSE(ocrInit(files.prototxt.c_str(), files.weights.c_str())) << c.what;
-        std::string text;
-        EXPECT_EQ(predict(encode(image), text), READOUT_OK) << c.what << ": the earlier network must stay";
-    }
-    // Eleven classes is enough.
-    const NetworkFiles eleven = writeTemporaryNetwork(linearOver(24, 11), "eleven");
-    EXPECT_TRUE(ocrInit(eleven.prototxt.c_str(), eleven.weights.c_str()));
+caffe::Layer parameterised(const std::string& name, const std::string& type, const std::string& bottom,
+                           const std::string& parameters) {
+    return {name, type, {bottom}, {name}, parameters, {}};
 }
 
-TEST(Init, RefusesEmptyAndTruncatedFiles) {
-    loadConstant(7);
-    const NetworkFiles good = writeTemporaryNetwork(constantNetwork(7), "good");
-    const std::string folder = temporaryFolder();
-    const std::string empty = folder + "/empty";
-    std::fclose(std::fopen(empty.c_str(), "w"));
-    const std::string truncated = folder + "/truncated.caffemodel";
-    {
-        const std::string weights = caffe::encodeWeights(constantNetwork(7));
-        FILE* f = std::fopen(truncated.c_str(), "wb");
-        std::fwrite(weights.data(), 1, weights.size() / 2, f);
-        std::fclose(f);
+// No weights at all: the 576 inputs as 12 rows of 48, each averaged, then the square root of scale x + shift.
+// The input is (v - 127.5) / 127.5, -1 for black: with scale -1 and shift -0.9 a black row gives 0.1 and a row
+// with a sixth of it white a negative number, whose root is not a number.
+caffe::Network rootOfAverages(double scale, double shift) {
+    caffe::Network network;
+    network.name = "roots";
+    network.layers = {
+        caffe::inputLayer("data", {1, 1, 24, 24}),
+        parameterised("rows", "Reshape", "data", "reshape_param { shape { dim: 1 dim: 12 dim: 48 dim: 1 } }"),
+        parameterised("average", "Pooling", "rows", "pooling_param { pool: AVE global_pooling: true }"),
+        parameterised("flat", "Flatten", "average", ""),
+        parameterised("root", "Power", "flat",
+                      "power_param { power: 0.5 scale: " + std::to_string(scale) + " shift: " +
+                          std::to_string(shift) + " }"),
+        caffe::softmaxLayer("prob", "root", "prob")};
+    return network;
+}
+
+caffe::Network withLayerType(caffe::Network network, const std::string& type) {
+    network.layers.insert(network.layers.begin() + 1, parameterised("odd", type, "data", ""));
+    network.layers[2].bottoms = {"odd"};
+    return network;
+}
+
+caffe::Network withoutProb(caffe::Network network) {
+    network.layers.back().name = "out";
+    network.layers.back().tops = {"out"};
+    return network;
+}
+
+caffe::Network withWeightsOf(float value) {
+    caffe::Network network = constantNetwork(7);
+    for (caffe::Layer& layer : network.layers) {
+        for (caffe::Blob& blob : layer.blobs) std::fill(blob.values.begin(), blob.values.end(), value);
     }
-    EXPECT_FALSE(ocrInit(empty.c_str(), good.weights.c_str()));
-    EXPECT_FALSE(ocrInit(good.prototxt.c_str(), empty.c_str()));
-    EXPECT_FALSE(ocrInit(good.prototxt.c_str(), truncated.c_str()));
-    EXPECT_FALSE(ocrInit(good.weights.c_str(), good.prototxt.c_str())) << "the files swapped";
-    std::string text;
-    EXPECT_EQ(predict(encode(cv::Mat(8, 8, CV_8UC1, cv::Scalar(3))), text), READOUT_OK);
+    return network;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// A pair of files for ocrInit, written into a fresh folder.
+struct HostileNetwork {
+    std::string what;
+    std::function<NetworkFiles(const std::string& folder)> write;
+};
+
+std::function<NetworkFiles(const std::string&)> files(const caffe::Network& network) {
+    return [network](const std::string& folder) {
+        NetworkFiles out{folder + "/net.prototxt", folder + "/net.caffemodel"};
+        caffe::writeNetwork(network, out.prototxt, out.weights);
+        return out;
+    };
+}
+
+// The constant network's files with the weights changed by edit.
+std::function<NetworkFiles(const std::string&)> editedWeights(std::function<void(std::string&)> edit) {
+    return [edit](const std::string& folder) {
+        NetworkFiles out = files(constantNetwork(7))(folder);
+        std::string weights = caffe::encodeWeights(constantNetwork(7));
+        edit(weights);
+        writeBytes(out.weights, weights);
+        return out;
+    };
+}
+
+std::function<NetworkFiles(const std::string&)> description(const std::string& text) {
+    return [text](const std::string& folder) {
+        NetworkFiles out = files(constantNetwork(7))(folder);
+        writeBytes(out.prototxt, text);
+        return out;
+    };
+}
+
+TEST(Init, RefusesHostileNetworksAndKeepsTheEarlierOne) {
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<HostileNetwork> cases = {
+        {"missing files", [](const std::string& f) { return NetworkFiles{f + "/none.prototxt", f + "/none"}; }},
+        {"empty description", description("")},
+        {"a description that is no network", description("layer { this is not a network")},
+        {"empty weights", editedWeights([](std::string& w) { w.clear(); })},
+        {"truncated weights", editedWeights([](std::string& w) { w.resize(w.size() / 2); })},
+        {"0xFF over the middle of the weights",
+         editedWeights([](std::string& w) { std::fill(w.begin() + w.size() / 3, w.begin() + 2 * w.size() / 3, '\xff'); })},
+        {"the files swapped",
+         [](const std::string& f) {
+             const NetworkFiles good = files(constantNetwork(7))(f);
+             return NetworkFiles{good.weights, good.prototxt};
+         }},
+        {"input of 28 x 28", files(linearOver(28, 12))},
+        {"ten classes", files(linearOver(24, 10))},
+        {"four-dimensional output", files(fourDimensionalOutput())},
+        {"no output named prob", files(withoutProb(constantNetwork(7)))},
+        {"an unknown layer type", files(withLayerType(constantNetwork(7), "NoSuchLayer"))},
+        {"weights that are not numbers", files(withWeightsOf(notANumber))},
+        {"infinite weights", files(withWeightsOf(std::numeric_limits<float>::infinity()))},
+        {"no weights and prob not a number", files(rootOfAverages(1.0, -2.0))},
+        {"prob not a number on a glyph only", files(rootOfAverages(-1.0, -0.9))},
+    };
+    const std::vector<unsigned char> panel = encode(panelScene("808"));
+    for (const HostileNetwork& c : cases) {
+        loadConstant(7);
+        const NetworkFiles hostile = c.write(temporaryFolder());
+        EXPECT_FALSE(ocrInit(hostile.prototxt.c_str(), hostile.weights.c_str())) << c.what;
+        std::string text;
+        EXPECT_EQ(predict(panel, text), READOUT_OK) << c.what;
+        EXPECT_EQ(text, "777") << c.what << ": the earlier network must stay";
+    }
+    loadConstant(7);
+    EXPECT_FALSE(ocrInit(nullptr, nullptr));
+    // The same weight-free network with a finite output on every input is a network.
+    const NetworkFiles finite = files(rootOfAverages(1.0, 2.0))(temporaryFolder());
+    EXPECT_TRUE(ocrInit(finite.prototxt.c_str(), finite.weights.c_str()));
+    const NetworkFiles eleven = files(linearOver(24, 11))(temporaryFolder());
+    EXPECT_TRUE(ocrInit(eleven.prototxt.c_str(), eleven.weights.c_str())) << "eleven classes is enough";
 }
 
 }  // namespace

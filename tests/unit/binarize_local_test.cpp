@@ -582,6 +582,22 @@ TEST(BinarizeLocal, MatchesTheOracleNearTheThresholdsOfLongLines) {
     }
 }
 
+TEST(BinarizeLocal, TakesItsOrderedSumsFromTheAllowanceAndGivesNothingWhenTheyWouldExceedIt) {
+    cv::RNG rng(43);
+    const cv::Mat line = mixedGreyLine(rng, 400, 2000);
+    constexpr int64_t plenty = int64_t{1} << 40;
+    int64_t left = plenty;
+    const cv::Mat whole = binarizeLocal(line, &left);
+    const int64_t spent = plenty - left;
+    ASSERT_GT(spent, 0) << "the line needs no ordered sums";
+    EXPECT_EQ(countDifferences(whole, binarizeLocal(line)), 0);
+    int64_t exact = spent;
+    EXPECT_EQ(countDifferences(binarizeLocal(line, &exact), whole), 0);
+    EXPECT_EQ(exact, 0);
+    int64_t less = spent - 1;
+    EXPECT_TRUE(binarizeLocal(line, &less).empty());
+}
+
 // A window's squared deviations from its integer mean, in window order.
 std::vector<int> windowTerms(const cv::Mat& gray, int y0, int y1, int x0, int x1, int mean) {
     std::vector<int> terms;

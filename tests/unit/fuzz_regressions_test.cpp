@@ -31,7 +31,8 @@ void writeFile(const std::string& path, const unsigned char* data, size_t size) 
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-TEST(FuzzRegressions, ImagesGetAValidCodeWithinTheBuffer) {
+// Each of them is an image that reads, or no image: none is a failure inside.
+TEST(FuzzRegressions, ImagesGetAnHonestCodeWithinTheBuffer) {
     const NetworkFiles files = writeTemporaryNetwork(constantNetwork(7), "sevens");
     ASSERT_TRUE(ocrInit(files.prototxt.c_str(), files.weights.c_str()));
     const auto paths = regressions("predict");
@@ -39,8 +40,7 @@ TEST(FuzzRegressions, ImagesGetAValidCodeWithinTheBuffer) {
     for (const auto& path : paths) {
         std::string text;
         const int code = predict(readFile(path), text, 8);
-        EXPECT_TRUE(code == READOUT_OK || code == READOUT_NOT_AN_IMAGE || code == READOUT_TRUNCATED ||
-                    code == READOUT_FAILED)
+        EXPECT_TRUE(code == READOUT_OK || code == READOUT_NOT_AN_IMAGE || code == READOUT_TRUNCATED)
             << path << " gave " << code;
     }
 }

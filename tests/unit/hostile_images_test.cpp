@@ -38,6 +38,14 @@ std::vector<unsigned char> scene(const std::string& extension, const std::vector
     return bytes;
 }
 
+// Colour in floating point, 0 to 1, as HDR and PFM files hold it.
+std::vector<unsigned char> floatScene(const std::string& extension) {
+    cv::Mat colour;
+    cv::cvtColor(panelScene("808"), colour, cv::COLOR_GRAY2BGR);
+    colour.convertTo(colour, CV_32F, 1.0 / 255.0);
+    return encode(colour, extension);
+}
+
 std::vector<unsigned char> colourScene(int channels, int depth) {
     cv::Mat grey = panelScene("808");
     cv::Mat colour;
@@ -89,10 +97,18 @@ const std::vector<Case>& cases() {
              return bytes;
          },
          READOUT_NOT_AN_IMAGE, readsNothing},
-        // The decoder refuses this size with an error of its own, which is a failure inside.
-        {"PNG declaring 100000 x 100000", [] { return pngDeclaring(100000, 100000); }, READOUT_FAILED,
+        // Beyond the pixel limit: refused from the header, before the decoder allocates.
+        {"PNG declaring 100000 x 100000", [] { return pngDeclaring(100000, 100000); }, READOUT_NOT_AN_IMAGE,
          readsNothing},
         {"PNG declaring 30000 x 30000 with four rows", [] { return pngDeclaring(30000, 30000); },
+         READOUT_NOT_AN_IMAGE, readsNothing},
+        {"JPEG declaring 60000 x 60000", [] { return imageDeclaring(Declared::jpeg, 60000, 60000); },
+         READOUT_NOT_AN_IMAGE, readsNothing},
+        {"TIFF declaring 60000 x 60000", [] { return imageDeclaring(Declared::tiff, 60000, 60000); },
+         READOUT_NOT_AN_IMAGE, readsNothing},
+        {"PGM declaring 60000 x 60000", [] { return imageDeclaring(Declared::pgm, 60000, 60000); },
+         READOUT_NOT_AN_IMAGE, readsNothing},
+        {"BMP of height -2^31 + 1", [] { return imageDeclaring(Declared::bmp, 20, -2147483647); },
          READOUT_NOT_AN_IMAGE, readsNothing},
         {"JPEG cut inside its header", [] { return truncated(scene(".jpg"), 100); }, READOUT_NOT_AN_IMAGE,
          readsNothing},
@@ -122,6 +138,8 @@ const std::vector<Case>& cases() {
         {"WebP lossless", [] { return scene(".webp", {cv::IMWRITE_WEBP_QUALITY, 101}); }, READOUT_OK, readsPanel},
         {"BMP", [] { return scene(".bmp"); }, READOUT_OK, readsPanel},
         {"PGM", [] { return scene(".pgm"); }, READOUT_OK, readsPanel},
+        {"Radiance HDR", [] { return floatScene(".hdr"); }, READOUT_OK, readsPanel},
+        {"PFM", [] { return floatScene(".pfm"); }, READOUT_OK, readsPanel},
         {"1 x 300", [] { return noise(1, 300); }, READOUT_OK, readsNothing},
         {"300 x 1", [] { return noise(300, 1); }, READOUT_OK, readsNothing},
         {"2 x 2", [] { return noise(2, 2); }, READOUT_OK, readsNothing},

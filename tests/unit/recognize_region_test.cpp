@@ -13,6 +13,12 @@
 namespace readout::testing {
 namespace {
 
+// Each reading with a whole budget of its own.
+std::string readRegion(cv::Mat& sharpened, cv::Mat& plain, cv::dnn::Net& net, RegionReport* report = nullptr) {
+    RecognitionBudget budget;
+    return recognizeRegion(sharpened, plain, net, budget, report);
+}
+
 constexpr int ground = 200;
 constexpr int ink = 40;
 constexpr int rejectBlack = 11;  // what the width network says of an image without white columns
@@ -87,7 +93,7 @@ TEST(RecognizeRegion, PadsBothImagesByReplicatingTheirEdges) {
     const cv::Mat sharpenedBefore = sharpened.clone(), plainBefore = plain.clone();
     cv::dnn::Net net = loadNetwork(constantNetwork(rejectBlack));
 
-    recognizeRegion(sharpened, plain, net);
+    readRegion(sharpened, plain, net);
     ASSERT_EQ(sharpened.size(), cv::Size(32, 22));
     ASSERT_EQ(plain.size(), cv::Size(32, 22));
     for (int y = 0; y < 22; ++y) {
@@ -108,7 +114,7 @@ TEST(RecognizeRegion, PaddedWholeImageRegionIsTheDriversWholeImage) {
     ASSERT_EQ(regions.rects.back(), cv::Rect(1, 1, 38, 28));
     cv::dnn::Net net = loadNetwork(constantNetwork(rejectBlack));
 
-    recognizeRegion(regions.sharpened.back(), regions.plain.back(), net);
+    readRegion(regions.sharpened.back(), regions.plain.back(), net);
     ASSERT_EQ(regions.sharpened.back().size(), sharpened.size());
     EXPECT_EQ(cv::countNonZero(regions.sharpened.back() != sharpened), 0);
     ASSERT_EQ(regions.plain.back().size(), plain.size());
@@ -129,7 +135,7 @@ TEST(RecognizeRegion, ReadsLinesLargestFirstAndKeepsTheTakingOrderOfEqualAreas) 
     cv::dnn::Net net = loadNetwork(pixelNetwork(12, 12, 3, rejectBlack));
 
     RegionReport report;
-    EXPECT_EQ(recognizeRegion(sharpened, plain, net, &report), "");
+    EXPECT_EQ(readRegion(sharpened, plain, net, &report), "");
     EXPECT_EQ(lineRects(report), (std::vector<cv::Rect>{lineAround(three), lineAround(single), lineAround(p),
                                                          lineAround(q)}));
 }
@@ -148,7 +154,7 @@ TEST(RecognizeRegion, ManyLinesOfEqualAreaKeepTheirTakingOrder) {
     cv::dnn::Net net = loadNetwork(pixelNetwork(12, 12, 3, rejectBlack));
 
     RegionReport report;
-    recognizeRegion(sharpened, plain, net, &report);
+    readRegion(sharpened, plain, net, &report);
     std::vector<cv::Rect> expected;
     for (const auto* row : {&tall, &short_}) {
         for (const cv::Rect& block : *row) expected.push_back(lineAround({block}));
@@ -166,7 +172,7 @@ TEST(RecognizeRegion, ScoresCandidatesOnThePlainImage) {
     cv::dnn::Net net = loadNetwork(widthNetwork());
 
     RegionReport report;
-    EXPECT_EQ(recognizeRegion(sharpened, plain, net, &report), "5");
+    EXPECT_EQ(readRegion(sharpened, plain, net, &report), "5");
     const cv::Rect padded = block + cv::Point(1, 1);
     EXPECT_NE(std::find(report.accepted.begin(), report.accepted.end(), padded), report.accepted.end());
 }
@@ -178,7 +184,7 @@ TEST(RecognizeRegion, GlyphsOfNoCharacterLeaveNoTrace) {
     cv::dnn::Net net = loadNetwork(widthNetwork());
 
     RegionReport report;
-    EXPECT_EQ(recognizeRegion(sharpened, plain, net, &report), "3.5");
+    EXPECT_EQ(readRegion(sharpened, plain, net, &report), "3.5");
     ASSERT_EQ(report.lines.size(), 1u);
     EXPECT_EQ(report.lines[0].rect, lineAround(blocks));
     const std::vector<int> classes = glyphClasses(report.lines[0]);
@@ -202,7 +208,7 @@ TEST(RecognizeRegion, LineWithoutCharactersHandsOnToTheNextLine) {
     cv::dnn::Net net = loadNetwork(widthNetwork());
 
     RegionReport report;
-    EXPECT_EQ(recognizeRegion(sharpened, plain, net, &report), "12");
+    EXPECT_EQ(readRegion(sharpened, plain, net, &report), "12");
     ASSERT_EQ(lineRects(report), (std::vector<cv::Rect>{lineAround(larger), lineAround(smaller)}));
     EXPECT_EQ(report.lines[0].glyphs.size(), 3u);
     for (const GlyphReport& glyph : report.lines[0].glyphs) EXPECT_GT(glyph.classIndex, 10);
@@ -218,7 +224,7 @@ TEST(RecognizeRegion, FirstLineWithCharactersEndsTheRegion) {
     cv::dnn::Net net = loadNetwork(widthNetwork());
 
     RegionReport report;
-    EXPECT_EQ(recognizeRegion(sharpened, plain, net, &report), "222");
+    EXPECT_EQ(readRegion(sharpened, plain, net, &report), "222");
     EXPECT_EQ(lineRects(report), (std::vector<cv::Rect>{lineAround(larger)}));
 }
 
@@ -229,14 +235,14 @@ TEST(RecognizeRegion, RegionBelowTheContrastGateMakesNoNetworkCall) {
         cv::Mat sharpened(40, 60, CV_8UC1, cv::Scalar(124));
         for (const cv::Rect& block : blocks) sharpened(block).setTo(blockValue);
         cv::Mat plain = sharpened.clone();
-        EXPECT_EQ(recognizeRegion(sharpened, plain, empty), "") << blockValue;
+        EXPECT_EQ(readRegion(sharpened, plain, empty), "") << blockValue;
     }
 
     // At 24 levels the same blocks reach the network.
     cv::Mat sharpened(40, 60, CV_8UC1, cv::Scalar(124));
     for (const cv::Rect& block : blocks) sharpened(block).setTo(100);
     cv::Mat plain = sharpened.clone();
-    EXPECT_THROW(recognizeRegion(sharpened, plain, empty), cv::Exception);
+    EXPECT_THROW(readRegion(sharpened, plain, empty), cv::Exception);
 }
 
 }  // namespace

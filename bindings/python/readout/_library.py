@@ -39,6 +39,19 @@ def _find(variable: str, file_name: str, folders: Tuple[Path, ...], installed_na
     )
 
 
+def _open(path: str, functions: Tuple[str, ...]) -> ctypes.CDLL:
+    """The library at path, which must export the functions: a file that is no library, or a library without
+    them, raises LibraryNotFoundError like a library found nowhere."""
+    try:
+        library = ctypes.CDLL(path)
+    except OSError as error:
+        raise LibraryNotFoundError(f"{path} cannot be loaded as a library: {error}") from None
+    missing = [name for name in functions if not hasattr(library, name)]
+    if missing:
+        raise LibraryNotFoundError(f"{path} is not the library sought: it has no {', '.join(missing)}")
+    return library
+
+
 def find_library() -> str:
     """The path of libreadout.so: READOUT_LIBRARY when set, else beside the package, else the installed one."""
     return _find(LIBRARY_VARIABLE, LIBRARY_FILE, (_PACKAGE,), "readout")
@@ -68,7 +81,7 @@ class ProcessLibrary:
     def __init__(self, path: str):
         self.path = path
         self._scan: Optional[ctypes.CDLL] = None
-        self._cdll = ctypes.CDLL(path)
+        self._cdll = _open(path, ("ocrInit", "ocrPredict"))
         self._cdll.ocrInit.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
         self._cdll.ocrInit.restype = ctypes.c_bool
         self._cdll.ocrPredict.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
@@ -85,7 +98,7 @@ class ProcessLibrary:
     def open_scan(self) -> None:
         """Opens libreadout-scan.so, which reads through this library and its network. The caller holds the lock."""
         if self._scan is None:
-            scan = ctypes.CDLL(find_scan_library(self.path))
+            scan = _open(find_scan_library(self.path), ("scanPredict",))
             scan.scanPredict.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
             scan.scanPredict.restype = ctypes.c_int
             self._scan = scan

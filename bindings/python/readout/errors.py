@@ -12,7 +12,8 @@ class ReadoutError(Exception):
 
 
 class LibraryNotFoundError(ReadoutError):
-    """libreadout.so was found neither where READOUT_LIBRARY names it, nor beside the package, nor installed."""
+    """libreadout.so (or libreadout-scan.so) was found neither where READOUT_LIBRARY (READOUT_SCAN_LIBRARY) names
+    it, nor beside the package, nor installed; or the file found is no library that exports its functions."""
 
 
 class NetworkLoadError(ReadoutError):

@@ -6,6 +6,7 @@ from typing import Tuple, Union
 
 from .errors import NotAnImageError
 
+# Bytes, or any object that lends its memory as bytes (bytearray, memoryview, array.array, ...), or a path.
 ImageInput = Union[bytes, bytearray, memoryview, str, os.PathLike]
 
 # ocrPredict counts the bytes in a 32-bit signed int.
@@ -19,11 +20,16 @@ def _check_size(size: int, source: str) -> None:
 
 def image_bytes(data_or_path: ImageInput) -> Tuple[bytes, str]:
     """The encoded image as bytes, and a name for it in messages (the path, or "image data")."""
-    if isinstance(data_or_path, (bytes, bytearray, memoryview)):
-        _check_size(memoryview(data_or_path).nbytes, "image data")
-        return bytes(data_or_path), "image data"
     if isinstance(data_or_path, (str, os.PathLike)):
         path = Path(data_or_path)
         _check_size(path.stat().st_size, str(path))
         return path.read_bytes(), str(path)
-    raise TypeError(f"expected image bytes or a path, got {type(data_or_path).__name__}")
+    kind = type(data_or_path).__name__
+    try:
+        view = memoryview(data_or_path)
+    except TypeError:
+        raise TypeError(f"expected the bytes of an encoded image or a path, got {kind}") from None
+    if not view.contiguous:
+        raise TypeError(f"the bytes of an encoded image must lie side by side in memory; this {kind} skips some")
+    _check_size(view.nbytes, "image data")
+    return (data_or_path if isinstance(data_or_path, bytes) else view.tobytes()), "image data"

@@ -72,12 +72,13 @@ class Reader:
             self._library.load_network(self.network)
 
     def read(self, data_or_path: ImageInput) -> str:
-        """The number in an encoded image (bytes, or the path of an image file in any format OpenCV decodes): the
-        digits 0-9, at most one "." (and from the learned engine perhaps a leading "-"), or "" when the image shows
-        no number. From the learned engine, the text of the most confident reading.
+        """The number in an encoded image (its bytes, as bytes or any object that lends them such as bytearray,
+        memoryview or array.array, or the path of an image file in a format the library reads): the digits 0-9,
+        at most one "." (and from the learned engine perhaps a leading "-"), or "" when the image shows no number.
+        From the learned engine, the text of the most confident reading.
 
         Raises NotAnImageError, NoNetworkError or RecognitionFailedError (all ReadoutError) when the library
-        cannot read the image, and OSError when the file cannot be read.
+        cannot read the image, OSError when the file cannot be read, and TypeError for anything else.
         """
         if self.engine == "learned":
             readings = self.readings(data_or_path)

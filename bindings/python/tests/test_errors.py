@@ -1,5 +1,6 @@
 """Every way a reading or a network load can fail, each as its own clear exception."""
 
+import array
 import ctypes.util
 import shutil
 
@@ -16,7 +17,7 @@ from readout import (
     ReadoutError,
     RecognitionFailedError,
 )
-from readout._library import find_library
+from readout._library import ProcessLibrary, find_library
 from readout.errors import error_for_code
 from readout.image_input import MAX_IMAGE_BYTES
 
@@ -82,8 +83,33 @@ def test_an_image_larger_than_the_library_counts_is_refused_unread(sevens, tmp_p
 
 @pytest.mark.parametrize("wrong", [None, 42, ["meter.png"]])
 def test_input_of_another_type_is_a_type_error(sevens, wrong):
-    with pytest.raises(TypeError):
+    with pytest.raises(TypeError, match="expected the bytes of an encoded image or a path"):
         sevens.read(wrong)
+
+
+@pytest.mark.parametrize(
+    "lend", [bytearray, memoryview, lambda data: array.array("B", data), lambda data: memoryview(data).cast("c")],
+    ids=["bytearray", "memoryview", "array", "memoryview of chars"],
+)
+def test_any_object_that_lends_its_bytes_is_read_as_they_are(sevens, scene, lend):
+    assert sevens.read(lend(scene(3).read_bytes())) == "777"
+
+
+def test_bytes_that_do_not_lie_side_by_side_are_a_type_error(sevens, scene):
+    with pytest.raises(TypeError, match="side by side"):
+        sevens.read(memoryview(scene(3).read_bytes())[::2])
+
+
+@pytest.mark.parametrize(
+    "library, says",
+    [("text", "cannot be loaded as a library"), ("libm", "is not the library sought: it has no ocrInit, ocrPredict")],
+)
+def test_a_library_that_is_no_readout_library_is_a_library_error(tmp_path, library, says):
+    path = tmp_path / "libreadout.so"
+    path.write_text("not a library\n")
+    named = str(path) if library == "text" else ctypes.util.find_library("m")
+    with pytest.raises(LibraryNotFoundError, match=says):
+        ProcessLibrary(named)
 
 
 @pytest.mark.parametrize("description", [LAYERLESS_NETWORK, UNRUNNABLE_NETWORK], ids=["layerless", "unrunnable"])
