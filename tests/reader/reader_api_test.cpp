@@ -13,6 +13,7 @@
 #include "row_recogniser.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
+#include "support/odd_images.h"
 #include "support/row_networks.h"
 
 namespace readout {
@@ -170,6 +171,38 @@ TEST(ReaderApi, ReadersOnSeparateThreadsReadAsOneReaderAlone) {
     std::string repeated;
     for (int r = 0; r < rounds; ++r) repeated += expected;
     for (const std::string& result : results) EXPECT_EQ(result, repeated);
+}
+
+}  // namespace
+}  // namespace readout
+
+namespace readout {
+namespace {
+
+TEST(ReaderApi, RefusesImagesBeyondTheDecodersLimitsBeforeDecodingThem) {
+    OpenReader open(sevensFolder());
+    ASSERT_NE(open.reader, nullptr) << open.message;
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        int code;
+    } cases[] = {
+        {"11000 x 10000 PNG (110 megapixels)", testing::blackPng(11000, 10000), READOUT_READER_NOT_AN_IMAGE},
+        {"progressive JPEG header of 30000 x 30000",
+         testing::imageDeclaring(testing::Declared::progressiveJpeg, 30000, 30000), READOUT_READER_NOT_AN_IMAGE},
+        {"BMP of height -2^31 + 1", testing::imageDeclaring(testing::Declared::bmp, 16, -2147483647),
+         READOUT_READER_NOT_AN_IMAGE},
+        {"16-bit grey PNG", testing::handMadePng(64, 32, 0, 16, std::vector<std::vector<unsigned char>>(32, std::vector<unsigned char>(128, 0x80))),
+         READOUT_READER_OK},
+    };
+    for (const auto& c : cases) {
+        ReadoutReading reading;
+        int count = -1;
+        EXPECT_EQ(readoutReaderRead(open.reader, c.bytes.data(), static_cast<int>(c.bytes.size()), &reading, 1, &count),
+                  c.code)
+            << c.name;
+        if (c.code != READOUT_READER_OK) EXPECT_EQ(count, 0) << c.name;
+    }
 }
 
 }  // namespace
