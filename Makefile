@@ -6,7 +6,7 @@ SANITIZED_BUILD ?= build-sanitized
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-sanitized fuzz bench measure clean
+.PHONY: setup build run test test-sanitized fuzz bench measure reliability clean
 
 setup:
 	bash scripts/setup.sh
@@ -44,6 +44,10 @@ bench: build
 # Times ocrPredict beside cv::imdecode on every photo of a labels file: make measure LABELS=path/to/labels.tsv
 measure: build
 	$(BUILD)/bench/measure_photos --repeat 5 $(LABELS)
+
+# Hostile inputs, each read in a process of its own: input, code, time and peak memory (the README's table).
+reliability: build
+	$(BUILD)/bench/readout-reliability
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD)
