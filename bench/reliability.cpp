@@ -1,9 +1,10 @@
 // The reliability table: writes every hostile input into a scratch folder, reads each in a fresh process through
-// libreadout.so (ocrPredict) and libreadout-scan.so (scanPredict) with OpenCV on one thread, and prints one
+// libreadout.so (ocrPredict), libreadout-scan.so (scanPredict) and libreadout-reader.so (readoutReaderRead, with
+// the model folder beside the network) with OpenCV on one thread, and prints one
 // Markdown row per input: the code, the time of the call, and the process's peak resident memory (the network
 // and the file's bytes included).
 //   readout-reliability [--model PROTOTXT CAFFEMODEL] [--only TEXT] [--no-scan]
-//   readout-reliability --read ocr|scan FILE PROTOTXT CAFFEMODEL     one measurement, as each row's process does
+//   readout-reliability --read ocr|scan|learned FILE PROTOTXT CAFFEMODEL  one measurement, as each row's process does
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 
 #include <opencv2/core.hpp>
 #include <readout.h>
+#include <readout_reader.h>
 #include <readout_scan.h>
 
 #include "files/file_bytes.h"
@@ -30,6 +32,14 @@ namespace fs = std::filesystem;
 
 constexpr unsigned secondsAllowed = 600;  // a reading that takes longer is stopped and shown as such
 constexpr int answerCapacity = 256;
+constexpr int readingCapacity = 16;
+
+// The learned reader's code for the bytes.
+int learnedRead(ReadoutReader* reader, const std::vector<unsigned char>& bytes) {
+    ReadoutReading readings[readingCapacity];
+    int count = 0;
+    return readoutReaderRead(reader, bytes.data(), static_cast<int>(bytes.size()), readings, readingCapacity, &count);
+}
 
 struct Measurement {
     bool finished = false;
@@ -41,7 +51,12 @@ struct Measurement {
 int readOne(const std::string& api, const std::string& file, const std::string& prototxt,
             const std::string& weights) {
     cv::setNumThreads(1);
-    if (!ocrInit(prototxt.c_str(), weights.c_str())) return 2;
+    // The learned reader opens the model folder that holds the glyph network.
+    char openError[512];
+    ReadoutReader* reader = api == "learned"
+                                ? readoutReaderOpen(fs::path(prototxt).parent_path().c_str(), openError, sizeof openError)
+                                : nullptr;
+    if (api == "learned" ? reader == nullptr : !ocrInit(prototxt.c_str(), weights.c_str())) return 2;
     std::vector<unsigned char> bytes;
     std::string error;
     if (!readout::files::readFileBytes(file, bytes, error)) return 2;
@@ -49,10 +64,12 @@ int readOne(const std::string& api, const std::string& file, const std::string& 
     char text[answerCapacity];
     const auto started = std::chrono::steady_clock::now();
     const int size = static_cast<int>(bytes.size());
-    const int code = api == "scan" ? scanPredict(bytes.data(), size, text, answerCapacity)
-                                   : ocrPredict(bytes.data(), size, text, answerCapacity);
+    const int code = api == "scan"      ? scanPredict(bytes.data(), size, text, answerCapacity)
+                     : api == "learned" ? learnedRead(reader, bytes)
+                                        : ocrPredict(bytes.data(), size, text, answerCapacity);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::printf("%d %.1f\n", code, ms);
+    readoutReaderClose(reader);
     return 0;
 }
 
@@ -128,16 +145,18 @@ int main(int argc, char** argv) {
     char scratchName[] = "/tmp/readout-reliability-XXXXXX";
     if (::mkdtemp(scratchName) == nullptr) return 1;
     const fs::path scratch = scratchName;
-    std::printf("| input | ocrPredict code | time | peak memory | scanPredict code | time | peak memory |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("| input | ocrPredict code | time | peak memory | scanPredict code | time | peak memory |"
+                " readoutReaderRead code | time | peak memory |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     int index = 0;
     for (const readout::bench::HostileInput& input : readout::bench::hostileInputs()) {
         if (!only.empty() && input.kind.find(only) == std::string::npos) continue;
         const std::string file = (scratch / ("input-" + std::to_string(index++))).string();
         input.write(file);
         const std::string scanCells = scan ? cells(measure("scan", file, prototxt, weights)) : "- | - | -";
-        std::printf("| %s | %s | %s |\n", input.kind.c_str(), cells(measure("ocr", file, prototxt, weights)).c_str(),
-                    scanCells.c_str());
+        std::printf("| %s | %s | %s | %s |\n", input.kind.c_str(),
+                    cells(measure("ocr", file, prototxt, weights)).c_str(), scanCells.c_str(),
+                    cells(measure("learned", file, prototxt, weights)).c_str());
         std::fflush(stdout);
         fs::remove(file);
     }
