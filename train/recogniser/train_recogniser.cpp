@@ -59,18 +59,23 @@ torch::Tensor ctcLoss(RowNet& net, const std::vector<LabelledRow>& rows, const s
                            at::Reduction::Mean, true);
 }
 
-// Batches of rows of about the same width, in an order drawn from the seed.
+template <typename T>
+void shuffle(std::vector<T>& items, RandomSource& random) {
+    for (size_t i = items.size(); i > 1; --i)
+        std::swap(items[i - 1], items[static_cast<size_t>(random.integer(0, static_cast<int>(i) - 1))]);
+}
+
+// Rows grouped by width so that a batch pads little; which rows share a batch, and the batches' turn, follow the seed.
 std::vector<std::vector<size_t>> batchesOf(const std::vector<LabelledRow>& rows, int batchSize, RandomSource& random) {
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
-    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(random.integer(0, static_cast<int>(i) - 1))]);
+    shuffle(order, random);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows[a].input.cols < rows[b].input.cols; });
     std::vector<std::vector<size_t>> batches;
     for (size_t start = 0; start < order.size(); start += static_cast<size_t>(batchSize))
         batches.emplace_back(order.begin() + static_cast<long>(start),
                              order.begin() + static_cast<long>(std::min(order.size(), start + static_cast<size_t>(batchSize))));
-    for (size_t i = batches.size(); i > 1; --i)
-        std::swap(batches[i - 1], batches[static_cast<size_t>(random.integer(0, static_cast<int>(i) - 1))]);
+    shuffle(batches, random);
     return batches;
 }
 
