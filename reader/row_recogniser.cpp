@@ -5,6 +5,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "network/read_caffe_network.h"
 #include "read_row.h"
 #include "row_alphabet.h"
 #include "row_input.h"
@@ -80,7 +81,7 @@ bool loadRowRecogniser(const std::string& folder, cv::dnn::Net& recogniser, std:
     }
     cv::dnn::Net net;
     try {
-        net = cv::dnn::readNetFromCaffe(description, weights);
+        net = network::readCaffeNetwork(description, weights);
     } catch (const cv::Exception& e) {
         error = description + " and " + weights + ": not a Caffe network OpenCV can read (" + e.err + ")";
         return false;

@@ -7,6 +7,7 @@
 #include "api/recognize_image.h"
 #include "classify/network_contract.h"
 #include "decode/decode_image.h"
+#include "network/read_caffe_network.h"
 #include "readout.h"
 
 namespace {
@@ -50,7 +51,7 @@ READOUT_API bool ocrInit(const char* prototxtPath, const char* caffeModelPath) {
     try {
         const std::string description = prototxtPath ? prototxtPath : "";
         const std::string weights = caffeModelPath ? caffeModelPath : "";
-        cv::dnn::Net net = cv::dnn::readNetFromCaffe(description, weights);
+        cv::dnn::Net net = readout::network::readCaffeNetwork(description, weights);
         // A network that cannot classify a glyph would make every later ocrPredict fail: refuse it here.
         if (!readout::meetsNetworkContract(net)) return false;
         ocrNet = net;

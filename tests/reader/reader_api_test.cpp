@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,14 @@ TEST(ReaderApi, RefusesABadModelFolderSayingWhichFileAndWhy) {
                                  f + "/" + reader::recogniserWeights);
              return f;
          }, reader::recogniserDescription, "cannot read a row"},
+        {"an inner product of no outputs", [] {
+             const std::string f = testing::temporaryFolder();
+             const std::string description = f + "/" + reader::recogniserDescription;
+             caffe::writeNetwork(testing::constantNetwork(3), description, f + "/" + reader::recogniserWeights);
+             writeFile(description, std::regex_replace(readFile(description), std::regex("num_output: [0-9]+"),
+                                                       "num_output: 0"));
+             return f;
+         }, reader::recogniserDescription, "num_output must be positive"},
     };
     for (const Case& c : cases) {
         OpenReader open(c.folder());
@@ -201,7 +210,9 @@ TEST(ReaderApi, RefusesImagesBeyondTheDecodersLimitsBeforeDecodingThem) {
         EXPECT_EQ(readoutReaderRead(open.reader, c.bytes.data(), static_cast<int>(c.bytes.size()), &reading, 1, &count),
                   c.code)
             << c.name;
-        if (c.code != READOUT_READER_OK) EXPECT_EQ(count, 0) << c.name;
+        if (c.code != READOUT_READER_OK) {
+            EXPECT_EQ(count, 0) << c.name;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,12 @@ std::function<NetworkFiles(const std::string&)> description(const std::string& t
     };
 }
 
+// The constant network described with an InnerProduct of no outputs, which OpenCV would divide by.
+std::function<NetworkFiles(const std::string&)> innerProductOfNoOutputs() {
+    return description(std::regex_replace(caffe::describe(constantNetwork(7)), std::regex("num_output: [0-9]+"),
+                                          "num_output: 0"));
+}
+
 TEST(Init, RefusesHostileNetworksAndKeepsTheEarlierOne) {
     const float notANumber = std::numeric_limits<float>::quiet_NaN();
     const std::vector<HostileNetwork> cases = {
@@ -230,6 +237,7 @@ TEST(Init, RefusesHostileNetworksAndKeepsTheEarlierOne) {
         {"infinite weights", files(withWeightsOf(std::numeric_limits<float>::infinity()))},
         {"no weights and prob not a number", files(rootOfAverages(1.0, -2.0))},
         {"prob not a number on a glyph only", files(rootOfAverages(-1.0, -0.9))},
+        {"an inner product of no outputs", innerProductOfNoOutputs()},
     };
     const std::vector<unsigned char> panel = encode(panelScene("808"));
     for (const HostileNetwork& c : cases) {
