@@ -6,6 +6,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "decode_grey.h"
+#include "read_image.h"
 #include "trace/draw_stages.h"
 #include "trace/drawing_parts.h"
 
@@ -19,6 +21,10 @@ constexpr int labelGap = 4;  // between a label and the polygon below it
 
 const cv::Scalar bestColor(0, 210, 0);
 const cv::Scalar otherColor(0, 160, 255);
+const cv::Scalar finderColor(255, 120, 0);
+const cv::Scalar sourceColor(170, 170, 170);  // the image as a row, the windows
+constexpr double rowFontScale = 0.45;
+constexpr int rowThickness = 1;
 
 std::string describe(const Reading& reading) {
     char confidence[16];
@@ -54,23 +60,53 @@ void drawPolygons(cv::Mat& picture, const std::vector<Reading>& readings, double
     }
 }
 
+// A tried row's outline and, below its bottom left corner, its source, score and what it read.
+void drawRowRead(cv::Mat& picture, const reader::RowRead& row, const std::string& source, double scale) {
+    std::vector<cv::Point> polygon;
+    for (const cv::Point2f& c : row.corners)
+        polygon.emplace_back(static_cast<int>(std::lround(c.x * scale)), static_cast<int>(std::lround(c.y * scale)));
+    const cv::Scalar& color = source == "finder" ? finderColor : sourceColor;
+    cv::polylines(picture, polygon, true, color, rowThickness, cv::LINE_AA);
+    char label[96];
+    std::snprintf(label, sizeof label, "%s %.2f: %s %.2f", source.c_str(), row.score,
+                  row.reading.text.empty() ? "nothing" : row.reading.text.c_str(), row.reading.confidence);
+    trace::drawLabel(picture, label, polygon[3] + cv::Point(0, labelGap), color, rowFontScale, rowThickness);
+}
+
+cv::Mat scaledPicture(const std::vector<unsigned char>& bytes, double& scale) {
+    const cv::Mat image = cv::imdecode(bytes, cv::IMREAD_COLOR);
+    if (image.empty()) return image;
+    scale = trace::drawingScale(image.size());
+    cv::Mat picture;
+    cv::resize(image, picture, cv::Size(), scale, scale, scale >= 1.0 ? cv::INTER_NEAREST : cv::INTER_AREA);
+    return picture;
+}
+
+std::string written(const cv::Mat& picture, const std::vector<Reading>& readings, const std::string& title,
+                    const std::string& path) {
+    const std::string answer = readings.empty() ? "" : describe(readings.front());
+    if (cv::imwrite(path, trace::withBanner(picture, answer, title, 0))) return "";
+    return "cannot write " + path;
+}
+
 }  // namespace
 
-std::string drawReadings(const std::vector<unsigned char>& bytes, const std::vector<Reading>& readings,
-                         const std::string& title, const std::string& path) {
+std::string drawRowsAndReadings(const std::vector<unsigned char>& bytes, reader::LearnedModels& models,
+                                const std::vector<Reading>& readings, const std::string& title, const std::string& path) {
     try {
-        const cv::Mat image = cv::imdecode(bytes, cv::IMREAD_COLOR);
-        if (image.empty()) return "";
-        const double scale = trace::drawingScale(image.size());
-        cv::Mat picture;
-        cv::resize(image, picture, cv::Size(), scale, scale, scale >= 1.0 ? cv::INTER_NEAREST : cv::INTER_AREA);
+        double scale = 1.0;
+        cv::Mat picture = scaledPicture(bytes, scale);
+        const cv::Mat grey = reader::decodeGrey(bytes.data(), static_cast<int>(bytes.size()));
+        if (picture.empty() || grey.empty()) return "";
+        std::vector<reader::RowRead> rows;
+        reader::readImage(grey, models.recogniser, models.sources, &rows);
+        const std::vector<std::string> names = reader::sourceNames(models);
+        for (const reader::RowRead& row : rows) drawRowRead(picture, row, names.at(row.source), scale);
         drawPolygons(picture, readings, scale);
-        const std::string answer = readings.empty() ? "" : describe(readings.front());
-        if (cv::imwrite(path, trace::withBanner(picture, answer, title, 0))) return "";
+        return written(picture, readings, title, path);
     } catch (const cv::Exception& error) {
         return "cannot draw " + path + ": " + error.what();
     }
-    return "cannot write " + path;
 }
 
 }  // namespace readout::cli

@@ -73,7 +73,8 @@ std::string explainScan(const Library& library, const std::vector<unsigned char>
 std::string explain(Reader& reader, const std::vector<unsigned char>& bytes, const std::string& title,
                     const Outcome& outcome, const std::string& explainName) {
     const std::string path = explainPath(reader.explainer, explainName);
-    if (reader.engine == Engine::learned) return drawReadings(bytes, outcome.readings, title, path);
+    if (reader.engine == Engine::learned)
+        return drawRowsAndReadings(bytes, *reader.explainModels, outcome.readings, title, path);
     if (reader.library.scanView) return explainScan(reader.library, bytes, path);
     return explainImage(reader.explainer, bytes, title, explainName);
 }
@@ -87,7 +88,10 @@ std::string startLearned(const std::string& modelFolder, const std::string& expl
     if (!reader.learned) return "cannot open the learned reader: " + error;
     reader.explaining = !explainFolder.empty();
     reader.explainer.folder = explainFolder;
-    return "";
+    if (!reader.explaining) return "";
+    reader.explainModels = std::make_unique<reader::LearnedModels>();
+    CapturedStandardError dropped;
+    return reader::loadLearnedModels(modelFolder, *reader.explainModels, error) ? "" : "cannot draw: " + error;
 }
 
 }  // namespace

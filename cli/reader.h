@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "cli/network_files.h"
 #include "cli/outcome.h"
 #include "cli/reader_library.h"
+#include "learned_models.h"
 
 namespace readout::cli {
 
@@ -28,6 +30,7 @@ struct Reader {
     ReadoutReader* learned = nullptr;
     bool explaining = false;
     Explainer explainer;
+    std::unique_ptr<reader::LearnedModels> explainModels;  // the learned engine's, for its drawings
 
     Reader() = default;
     ~Reader();

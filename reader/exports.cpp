@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include <opencv2/dnn.hpp>
@@ -10,10 +11,10 @@
 #include "decode_grey.h"
 #include "read_image.h"
 #include "readout_reader.h"
-#include "row_recogniser.h"
+#include "learned_models.h"
 
 struct ReadoutReader {
-    cv::dnn::Net recogniser;
+    readout::reader::LearnedModels models;
 };
 
 namespace {
@@ -53,7 +54,7 @@ READOUT_READER_API ReadoutReader* readoutReaderOpen(const char* modelFolder, cha
             writeMessage("no model folder given", error, errorCapacity);
             return nullptr;
         }
-        if (!readout::reader::loadRowRecogniser(modelFolder, reader->recogniser, message)) {
+        if (!readout::reader::loadLearnedModels(modelFolder, reader->models, message)) {
             writeMessage(message, error, errorCapacity);
             return nullptr;
         }
@@ -76,7 +77,7 @@ READOUT_READER_API int readoutReaderRead(ReadoutReader* reader, const unsigned c
         const cv::Mat grey = readout::reader::decodeGrey(imageBytes, imageSize);
         if (grey.empty()) return finish(READOUT_READER_NOT_AN_IMAGE, count, 0);
         const std::vector<readout::reader::Reading> found =
-            readout::reader::readImage(grey, reader->recogniser, readout::reader::defaultRowSources());
+            readout::reader::readImage(grey, reader->models.recogniser, reader->models.sources);
         const int total = static_cast<int>(found.size());
         const int room = readings == nullptr ? 0 : std::max(0, capacity);
         for (int i = 0; i < std::min(total, room); ++i) writeReading(found[static_cast<size_t>(i)], readings[i]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "finder_rows.h"
 #include "image_row.h"
 #include "read_row.h"
 #include "window_rows.h"
@@ -17,18 +18,22 @@ bool hasDigit(const std::string& text) {
 
 }  // namespace
 
-const std::vector<RowSource>& defaultRowSources() {
-    static const std::vector<RowSource> sources = {imageAsRow, windowRows};
+std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder) {
+    std::vector<RowSource> sources = {imageAsRow};
+    if (finder != nullptr) sources.push_back([finder](const cv::Mat& grey) { return finderRows(grey, *finder); });
+    sources.push_back(windowRows);
     return sources;
 }
 
-std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources) {
+std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
+                               std::vector<RowRead>* rowsRead) {
     std::vector<Reading> readings;
     bool sure = false;
-    for (RowSource source : sources) {
-        if (sure) break;
-        for (const Row& row : source(grey)) {
+    for (size_t s = 0; s < sources.size() && !sure; ++s) {
+        for (const Row& row : sources[s](grey)) {
             Reading reading = readRow(row, recogniser);
+            if (rowsRead != nullptr) rowsRead->push_back({s, row.corners, row.score, reading});
+            reading.confidence *= row.score;
             if (!hasDigit(reading.text)) continue;
             sure = sure || reading.confidence >= sureConfidence;
             readings.push_back(std::move(reading));

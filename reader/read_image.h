@@ -10,15 +10,28 @@
 
 namespace readout::reader {
 
-// The rows every image is read in: the image as given, then the digit rows of its display windows.
-const std::vector<RowSource>& defaultRowSources();
+// The rows every image is read in: the image as given, then the rows the finder sees when there is one, then the
+// digit rows of its display windows. The sources refer to the finder, which must outlive them.
+std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder);
 
 // A reading this sure ends the search: the sources after the one that gave it are not asked. A crop or a display
 // window reads surely as itself, and only a photo needs its windows looked for.
 constexpr float sureConfidence = 0.9f;
 
+// One row read, for a drawing of what the reader tried: the source that gave it (its place among the sources),
+// the row's corners and score, and what it read (text and confidence, before the row's score).
+struct RowRead {
+    size_t source = 0;
+    std::array<cv::Point2f, 4> corners;
+    float score = 0;
+    Reading reading;
+};
+
 // Reads the rows the sources give, asking one source after another until a reading is sure: the readings with a
 // digit, most confident first (the first found among equals), each text once (where it was read most surely).
-std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources);
+// A reading's confidence is the recogniser's times its row's score.
+// Every row read is added to rowsRead when it is given.
+std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
+                               std::vector<RowRead>* rowsRead = nullptr);
 
 }  // namespace readout::reader

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -12,10 +13,11 @@ namespace readout::reader {
 struct Row {
     cv::Mat image;
     std::array<cv::Point2f, 4> corners;
+    float score = 1.0f;  // how sure its source is that the row holds a number, 0 to 1
 };
 
 // Where rows come from: a function of the decoded grey image. Each source is asked in turn and every row it
 // gives is read.
-using RowSource = std::vector<Row> (*)(const cv::Mat& grey);
+using RowSource = std::function<std::vector<Row>(const cv::Mat& grey)>;
 
 }  // namespace readout::reader

@@ -1,11 +1,10 @@
 #include "row_recogniser.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
-#include "network/read_caffe_network.h"
+#include "model_file.h"
 #include "read_row.h"
 #include "row_alphabet.h"
 #include "row_input.h"
@@ -16,23 +15,6 @@ namespace {
 
 constexpr int probeWidth = 96;
 constexpr double sumTolerance = 1e-3;
-
-bool readableFile(const std::string& path, std::string& why) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        why = "no such file";
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        why = "not a regular file";
-        return false;
-    }
-    if (!std::ifstream(path, std::ios::binary).good()) {
-        why = "cannot be opened";
-        return false;
-    }
-    return true;
-}
 
 // Why the scores for a probe are no row recogniser's, "" when they are.
 std::string flawOf(cv::dnn::Net& net, const cv::Mat& probe) {
@@ -72,24 +54,9 @@ bool loadRowRecogniser(const std::string& folder, cv::dnn::Net& recogniser, std:
     }
     const std::string description = folder + "/" + recogniserDescription;
     const std::string weights = folder + "/" + recogniserWeights;
-    std::string why;
-    for (const std::string& path : {description, weights}) {
-        if (!readableFile(path, why)) {
-            error = path + ": " + why;
-            return false;
-        }
-    }
     cv::dnn::Net net;
-    try {
-        net = network::readCaffeNetwork(description, weights);
-    } catch (const cv::Exception& e) {
-        error = description + " and " + weights + ": not a Caffe network OpenCV can read (" + e.err + ")";
-        return false;
-    }
-    if (net.empty()) {
-        error = description + ": describes no layers";
-        return false;
-    }
+    if (!readModelNetwork(description, weights, net, error)) return false;
+    std::string why;
     try {
         for (const cv::Mat& probe : {cv::Mat(rowHeight, probeWidth, CV_8U, cv::Scalar(128)), strokesProbe()}) {
             why = flawOf(net, probe);

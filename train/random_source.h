@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace readout::train {
@@ -32,6 +33,13 @@ struct RandomSource {
 
     std::mt19937_64 engine;
 };
+
+// The items in an order that depends only on the random stream.
+template <typename T>
+void shuffle(std::vector<T>& items, RandomSource& random) {
+    for (size_t i = items.size(); i > 1; --i)
+        std::swap(items[i - 1], items[static_cast<size_t>(random.integer(0, static_cast<int>(i) - 1))]);
+}
 
 // Seeds for independent streams: the same (seed, stream, index) always gives the same value.
 inline uint64_t mixSeed(uint64_t seed, uint64_t stream, uint64_t index) {

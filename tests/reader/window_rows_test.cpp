@@ -50,7 +50,9 @@ TEST(ImageAsRow, IsTheWholeImage) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].corners[2], cv::Point2f(200, 31));
     EXPECT_EQ(rows[0].image.data, grey.data);
-    EXPECT_EQ(defaultRowSources().front(), &imageAsRow);
+    const std::vector<RowSource> sources = rowSourcesWith(nullptr);
+    ASSERT_EQ(sources.size(), 2u) << "without a finder: the image, then its windows";
+    EXPECT_EQ(sources.front()(grey).at(0).image.data, grey.data);
 }
 
 }  // namespace

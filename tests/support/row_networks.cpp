@@ -1,6 +1,10 @@
 #include "support/row_networks.h"
 
+#include <cmath>
+
+#include "finder_input.h"
 #include "row_alphabet.h"
+#include "row_finder.h"
 #include "row_input.h"
 #include "row_recogniser.h"
 #include "support/fixture_networks.h"
@@ -10,6 +14,7 @@ namespace readout::testing {
 namespace {
 
 constexpr float lead = 20.0f;  // per unit of the standardised input's mean: near-certain once a column is inked
+constexpr float darkLead = 2.0f, darkBias = -2.0f;  // a cell a little darker than the photo's mean is a core
 
 }  // namespace
 
@@ -34,6 +39,23 @@ caffe::Network inkColumnNetwork(char symbol, int classes) {
                                                      {{classes}, bias}));
     network.layers.push_back(caffe::softmaxLayer("prob", "columns", "prob"));
     return network;
+}
+
+caffe::Network darkRowFinderNetwork(double rowHeight) {
+    caffe::Network network;
+    network.name = "dark-rows";
+    network.layers.push_back(caffe::inputLayer("data", {1, 1, 64, 96}));
+    const caffe::Kernel2D around{24, 24, reader::finderStride, reader::finderStride, 8, 8};
+    network.layers.push_back(caffe::poolingLayer("around", "data", "around", caffe::PoolMethod::average, around));
+    const float logHeight = static_cast<float>(std::log(rowHeight / reader::finderStride));
+    network.layers.push_back(caffe::convolutionLayer("cells", "around", "cells", reader::finderOutputs, caffe::Kernel2D{},
+                                                     {{reader::finderOutputs, 1, 1, 1}, {-darkLead, 0.0f}},
+                                                     {{reader::finderOutputs}, {darkBias, logHeight}}));
+    return network;
+}
+
+void writeRowFinder(const caffe::Network& network, const std::string& folder) {
+    caffe::writeNetwork(network, folder + "/" + reader::finderDescription, folder + "/" + reader::finderWeights);
 }
 
 cv::Mat smallDisplayPhoto() {

@@ -26,6 +26,13 @@ std::string writeRowModelFolder(const caffe::Network& network);
 // ink-column network is unsure of it, and the display window found in it reads as four sevens.
 cv::Mat smallDisplayPhoto();
 
+// A row finder whose cells score as a row's core where the photo around them (24 x 24 finder pixels) is darker
+// than its mean, every row `rowHeight` finder pixels high: smallDisplayPhoto's blocks are one row to it.
+caffe::Network darkRowFinderNetwork(double rowHeight = 17.0);
+
+// Writes the network as the row finder into an existing folder, beside whatever it holds.
+void writeRowFinder(const caffe::Network& network, const std::string& folder);
+
 // Writes the network as the row recogniser into an existing folder, beside whatever it holds.
 void writeRowModel(const caffe::Network& network, const std::string& folder);
 

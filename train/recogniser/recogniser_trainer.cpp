@@ -26,15 +26,11 @@ namespace {
 
 constexpr uint64_t renderStream = 51, realStream = 52, validationStream = 53;
 constexpr double backgroundShare = 0.08;  // of the real rows: a part of the photo with no digits
-constexpr int heldOutEvery = 10;    // of the real photos, by the photo they were taken from
 constexpr double exportTolerance = 1e-4;
 
 LabelledRow labelled(const RowSample& sample) {
     return {reader::rowInput(sample.image), sample.text, sample.pointsLabelled};
 }
-
-// The photo a real image was made from: augmented copies share the name before ".rf.".
-std::string originalOf(const std::string& path) { return path.substr(0, path.find(".rf.")); }
 
 struct RealPhotos {
     std::vector<RealField> training, validation;
@@ -47,7 +43,7 @@ RealPhotos loadRealPhotos(const std::string& folder, std::ostream& log) {
     if (folder.empty()) return photos;
     std::vector<std::string> originals;
     const std::vector<RealField> fields = readRealFields(folder);
-    for (const RealField& f : fields) originals.push_back(originalOf(f.path));
+    for (const RealField& f : fields) originals.push_back(originalPhotoOf(f.path));
     std::sort(originals.begin(), originals.end());
     originals.erase(std::unique(originals.begin(), originals.end()), originals.end());
     for (const RealField& field : fields) {
@@ -58,8 +54,7 @@ RealPhotos loadRealPhotos(const std::string& folder, std::ostream& log) {
         }
         photos.digitBoxes[field.path].insert(photos.digitBoxes[field.path].end(), field.digits.begin(),
                                              field.digits.end());
-        const auto at = std::lower_bound(originals.begin(), originals.end(), originalOf(field.path)) - originals.begin();
-        (at % heldOutEvery == heldOutEvery - 1 ? photos.validation : photos.training).push_back(field);
+        (heldOut(field.path, originals) ? photos.validation : photos.training).push_back(field);
     }
     log << "real rows: " << fields.size() << " fields of " << photos.images.size() << " photos (" << originals.size()
         << " originals), " << photos.training.size() << " for training, " << photos.validation.size()

@@ -59,12 +59,6 @@ torch::Tensor ctcLoss(RowNet& net, const std::vector<LabelledRow>& rows, const s
                            at::Reduction::Mean, true);
 }
 
-template <typename T>
-void shuffle(std::vector<T>& items, RandomSource& random) {
-    for (size_t i = items.size(); i > 1; --i)
-        std::swap(items[i - 1], items[static_cast<size_t>(random.integer(0, static_cast<int>(i) - 1))]);
-}
-
 // Rows grouped by width so that a batch pads little; which rows share a batch, and the batches' turn, follow the seed.
 std::vector<std::vector<size_t>> batchesOf(const std::vector<LabelledRow>& rows, int batchSize, RandomSource& random) {
     std::vector<size_t> order(rows.size());

@@ -240,4 +240,11 @@ RowSample cutRealField(const cv::Mat& grey, const RealField& field, RandomSource
     return sample;
 }
 
+std::string originalPhotoOf(const std::string& path) { return path.substr(0, path.find(".rf.")); }
+
+bool heldOut(const std::string& path, const std::vector<std::string>& sortedOriginals) {
+    const auto at = std::lower_bound(sortedOriginals.begin(), sortedOriginals.end(), originalPhotoOf(path));
+    return (at - sortedOriginals.begin()) % heldOutEvery == heldOutEvery - 1;
+}
+
 }  // namespace readout::train

@@ -29,6 +29,14 @@ struct RealField {
 // one beside it.
 std::vector<RealField> readRealFields(const std::string& folder, std::vector<std::string>* skipped = nullptr);
 
+// The photo a real image was made from: augmented copies share the name before ".rf.".
+std::string originalPhotoOf(const std::string& path);
+
+// Whether a real photo is held out from training: one original in heldOutEvery, with every copy of it, by the
+// originals' sorted order.
+constexpr int heldOutEvery = 10;
+bool heldOut(const std::string& path, const std::vector<std::string>& sortedOriginals);
+
 // Cuts a field out of its grey photo as a row finder would: the digits levelled along the line through their
 // boxes, a random margin (0.1-0.5 of the digit height above and below, 0.1-0.8 beside) and a few pixels of
 // jitter, never past the field's room, never into a box but where it reaches past the room. Its points carry no

@@ -1,0 +1,105 @@
+#include "found_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <opencv2/imgproc.hpp>
+
+#include "finder_input.h"
+
+namespace readout::reader {
+
+namespace {
+
+struct Core {
+    std::vector<cv::Point2f> centres;  // of its cells, in finder pixels
+    std::vector<float> scores, logHeights;
+};
+
+std::vector<Core> coresOf(const cv::Mat& scores, const cv::Mat& logHeights) {
+    cv::Mat inside = scores > coreThreshold, labels;
+    const int count = cv::connectedComponents(inside, labels, 8, CV_32S);
+    std::vector<Core> cores(static_cast<size_t>(std::max(0, count - 1)));
+    for (int y = 0; y < labels.rows; ++y)
+        for (int x = 0; x < labels.cols; ++x) {
+            const int label = labels.at<int>(y, x);
+            if (label == 0) continue;
+            Core& core = cores[static_cast<size_t>(label - 1)];
+            core.centres.emplace_back((x + 0.5f) * finderStride, (y + 0.5f) * finderStride);
+            core.scores.push_back(scores.at<float>(y, x));
+            core.logHeights.push_back(logHeights.at<float>(y, x));
+        }
+    return cores;
+}
+
+// The direction of the line through a core's columns (the score-weighted middle of each column of cells), by least
+// squares; level when the core spans too few columns to tell or the line is too steep for a row.
+cv::Point2f directionOf(const Core& core) {
+    std::map<float, std::pair<double, double>> columns;  // x: weight, weighted y
+    for (size_t i = 0; i < core.centres.size(); ++i) {
+        auto& column = columns[core.centres[i].x];
+        column.first += core.scores[i];
+        column.second += core.scores[i] * core.centres[i].y;
+    }
+    if (columns.size() < minTiltColumns) return {1, 0};
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [x, column] : columns) {
+        const double y = column.second / column.first;
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += static_cast<double>(x) * x;
+        sxy += x * y;
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double angle = std::atan(slope);
+    if (std::abs(angle) > maxRowTilt * CV_PI / 180.0) return {1, 0};
+    return {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+}
+
+FoundRow rowOf(const Core& core, double scale) {
+    double weight = 0, logHeight = 0, score = 0;
+    cv::Point2f centre(0, 0);
+    for (size_t i = 0; i < core.centres.size(); ++i) {
+        weight += core.scores[i];
+        centre += core.centres[i] * core.scores[i];
+        logHeight += core.scores[i] * core.logHeights[i];
+        score += core.scores[i];
+    }
+    centre *= static_cast<float>(1.0 / weight);
+    const cv::Point2f along = directionOf(core), across(-along.y, along.x);
+    float first = 0, last = 0, top = 0, bottom = 0;
+    for (const cv::Point2f& c : core.centres) {
+        first = std::min(first, (c - centre).dot(along));
+        last = std::max(last, (c - centre).dot(along));
+        top = std::min(top, (c - centre).dot(across));
+        bottom = std::max(bottom, (c - centre).dot(across));
+    }
+    // The core is the middle of its row's height: the height its thickness implies bounds the one the finder gives,
+    // which means little away from a core.
+    const double implied = (bottom - top + finderStride) / rowCoreHeight;
+    const double height = std::clamp(std::exp(logHeight / weight) * finderStride, implied / maxHeightFactor,
+                                     implied * maxHeightFactor);
+    // The core's cells reach half a cell past their centres; the row a quarter of its height past its core.
+    const double length = (last - first) + finderStride + 2 * rowCoreEndInset * height;
+    const cv::Point2f middle = centre + along * (0.5f * (first + last));
+    FoundRow row;
+    row.box = cv::RotatedRect(middle * static_cast<float>(1.0 / scale),
+                              cv::Size2f(static_cast<float>(length / scale), static_cast<float>(height / scale)),
+                              static_cast<float>(std::atan2(along.y, along.x) * 180.0 / CV_PI));
+    row.score = static_cast<float>(score / static_cast<double>(core.scores.size()));
+    return row;
+}
+
+}  // namespace
+
+std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeights, double scale) {
+    std::vector<FoundRow> rows;
+    for (const Core& core : coresOf(scores, logHeights)) rows.push_back(rowOf(core, scale));
+    std::stable_sort(rows.begin(), rows.end(), [](const FoundRow& a, const FoundRow& b) { return a.score > b.score; });
+    if (rows.size() > static_cast<size_t>(foundRowLimit)) rows.resize(static_cast<size_t>(foundRowLimit));
+    return rows;
+}
+
+}  // namespace readout::reader

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+namespace readout::reader {
+
+// A number row the finder sees: a level-or-tilted rectangle in the photo's pixels (its width along the row) and
+// the finder's mean score over the row's core.
+struct FoundRow {
+    cv::RotatedRect box;
+    float score = 0;
+};
+
+constexpr float coreThreshold = 0.5f;  // a cell's score to count as a row's core
+constexpr double maxRowTilt = 30.0;    // degrees: steeper lines through a core are read as level
+constexpr size_t minTiltColumns = 3;   // of cells, for a core's tilt to be measured
+constexpr double maxHeightFactor = 2.0; // between the height the finder gives and the one its core's thickness implies
+constexpr int foundRowLimit = 6;
+
+// The rows of the finder's output maps (scores of lying in a row's core, and the log of the row's height in
+// cells; CV_32F, one value per cell), each core's cells a row, in the photo's pixels given the finder's scale;
+// best first.
+std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeights, double scale);
+
+}  // namespace readout::reader

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <opencv2/dnn.hpp>
+
+#include "found_rows.h"
+
+namespace readout::reader {
+
+// The finder's files in a model folder; a folder without them has no finder.
+constexpr const char* finderDescription = "row-finder.prototxt";
+constexpr const char* finderWeights = "row-finder.caffemodel";
+
+// Whether the model folder holds either of the finder's files.
+bool hasRowFinder(const std::string& folder);
+
+// Loads the row finder from a model folder and checks that it maps a photo to cells: for a flat and a striped
+// probe it must give finderOutputs finite values per cell, one cell per finderStride input pixels along either
+// side. False with a message naming the file and saying why otherwise.
+bool loadRowFinder(const std::string& folder, cv::dnn::Net& finder, std::string& error);
+
+// The finder's raw output for a finderInput image: 1 x finderOutputs x rows / stride x columns / stride.
+cv::Mat forwardFinderInput(const cv::Mat& input, cv::dnn::Net& finder);
+
+// The number rows the finder sees in a grey photo, in its pixels, best first.
+std::vector<FoundRow> findRows(const cv::Mat& grey, cv::dnn::Net& finder);
+
+}  // namespace readout::reader

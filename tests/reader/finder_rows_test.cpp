@@ -1,0 +1,112 @@
+// Rows from the finder: found, cut, read, and the finder's files checked when a reader opens.
+#include "finder_rows.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include "learned_models.h"
+#include "read_image.h"
+#include "readout_reader.h"
+#include "row_finder.h"
+#include "support/fixture_networks.h"
+#include "support/images.h"
+#include "support/row_networks.h"
+
+namespace readout::reader {
+namespace {
+
+std::string folderWithFinder(const caffe::Network& finder) {
+    const std::string folder = testing::writeRowModelFolder(testing::inkColumnNetwork('7'));
+    testing::writeRowFinder(finder, folder);
+    return folder;
+}
+
+TEST(FinderRows, CutTheRowTheFinderSeesWithAMarginAndItsScore) {
+    LearnedModels models;
+    std::string error;
+    ASSERT_TRUE(loadLearnedModels(folderWithFinder(testing::darkRowFinderNetwork()), models, error)) << error;
+    const cv::Mat photo = testing::smallDisplayPhoto();
+    const std::vector<Row> rows = finderRows(photo, models.finder);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_GT(rows[0].score, 0.5f);
+    std::vector<cv::Point2f> outline(rows[0].corners.begin(), rows[0].corners.end());
+    // The four blocks lie at x 280-420, y 228-252 of the photo.
+    for (const cv::Point2f corner : {cv::Point2f(280, 228), cv::Point2f(420, 228), cv::Point2f(420, 252),
+                                     cv::Point2f(280, 252)})
+        EXPECT_GE(cv::pointPolygonTest(outline, corner, false), 0) << corner;
+    EXPECT_LT(cv::contourArea(outline), 4 * 140 * 24) << "a row, not the display";
+    EXPECT_EQ(rows[0].image.cols, static_cast<int>(std::lround(cv::norm(rows[0].corners[1] - rows[0].corners[0]))));
+}
+
+TEST(FinderRows, AreReadAfterTheImageAsARowAndTheirScoreWeighsTheReading) {
+    LearnedModels models;
+    std::string error;
+    ASSERT_TRUE(loadLearnedModels(folderWithFinder(testing::darkRowFinderNetwork()), models, error)) << error;
+    ASSERT_EQ(sourceNames(models), (std::vector<std::string>{"image", "finder", "window"}));
+    // Without the windows, so that the finder's reading is the one kept.
+    const std::vector<RowSource> imageThenFinder(models.sources.begin(), models.sources.begin() + 2);
+    std::vector<RowRead> tried;
+    const std::vector<Reading> readings = readImage(testing::smallDisplayPhoto(), models.recogniser, imageThenFinder, &tried);
+    ASSERT_EQ(tried.size(), 2u);
+    EXPECT_EQ(tried[0].source, 0u) << "the image as given comes first";
+    EXPECT_EQ(tried[1].source, 1u);
+    EXPECT_EQ(tried[1].reading.text, "7777");
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(readings[0].text, "7777");
+    EXPECT_LT(tried[1].score, 1.0f);
+    EXPECT_NEAR(readings[0].confidence, tried[1].reading.confidence * tried[1].score, 1e-6);
+}
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+TEST(FinderRows, AFolderWithABadFinderIsRefusedSayingWhichFileAndWhy) {
+    const struct {
+        const char* what;
+        std::function<std::string()> folder;
+        std::string file, why;
+    } cases[] = {
+        {"only its description", [] {
+             const std::string f = folderWithFinder(testing::darkRowFinderNetwork());
+             std::remove((f + "/" + finderWeights).c_str());
+             return f;
+         }, finderWeights, "no such file"},
+        {"a garbage description", [] {
+             const std::string f = folderWithFinder(testing::darkRowFinderNetwork());
+             writeText(f + "/" + finderDescription, "layer { not a network");
+             return f;
+         }, finderDescription, "not a Caffe network"},
+        {"a row recogniser for a finder", [] {
+             const std::string f = testing::writeRowModelFolder(testing::inkColumnNetwork('7'));
+             caffe::writeNetwork(testing::inkColumnNetwork('3'), f + "/" + finderDescription, f + "/" + finderWeights);
+             return f;
+         }, finderWeights, "not a row finder"},
+    };
+    for (const auto& c : cases) {
+        char message[512] = "";
+        ReadoutReader* reader = readoutReaderOpen(c.folder().c_str(), message, sizeof message);
+        EXPECT_EQ(reader, nullptr) << c.what;
+        readoutReaderClose(reader);
+        EXPECT_NE(std::string(message).find(c.file), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(std::string(message).find(c.why), std::string::npos) << c.what << ": " << message;
+    }
+}
+
+TEST(FinderRows, AReaderWithAFinderReadsThePhotoThroughIt) {
+    char message[256] = "";
+    ReadoutReader* reader =
+        readoutReaderOpen(folderWithFinder(testing::darkRowFinderNetwork()).c_str(), message, sizeof message);
+    ASSERT_NE(reader, nullptr) << message;
+    const std::vector<unsigned char> png = testing::encode(testing::smallDisplayPhoto());
+    ReadoutReading readings[4];
+    int count = 0;
+    EXPECT_EQ(readoutReaderRead(reader, png.data(), static_cast<int>(png.size()), readings, 4, &count),
+              READOUT_READER_OK);
+    ASSERT_GE(count, 1);
+    EXPECT_STREQ(readings[0].text, "7777");
+    readoutReaderClose(reader);
+}
+
+}  // namespace
+}  // namespace readout::reader
