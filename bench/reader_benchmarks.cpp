@@ -1,9 +1,11 @@
-// The learned reader: one row through the recogniser, and whole readings of a crop and of a photo, decoding
-// included. The shipped recogniser in models/ when it is there, otherwise the tests' ink-column network.
+// The learned reader: one row through the recogniser, the finder over a photo, and whole readings of a crop and of
+// a photo, decoding included. The shipped models in models/ when they are there, otherwise the tests' ink-column
+// network (and dark-row finder).
 #include <benchmark/benchmark.h>
 #include <opencv2/imgcodecs.hpp>
 
 #include "read_row.h"
+#include "row_finder.h"
 #include "readout_reader.h"
 #include "row_recogniser.h"
 #include "support/row_networks.h"
@@ -19,7 +21,9 @@ std::string modelFolder() {
         std::string error;
         cv::dnn::Net net;
         if (reader::loadRowRecogniser(READOUT_MODELS_DIR, net, error)) return std::string(READOUT_MODELS_DIR);
-        return testing::writeRowModelFolder(testing::inkColumnNetwork('7'));
+        const std::string fixtures = testing::writeRowModelFolder(testing::inkColumnNetwork('7'));
+        testing::writeRowFinder(testing::darkRowFinderNetwork(), fixtures);
+        return fixtures;
     }();
     return folder;
 }
@@ -32,6 +36,16 @@ void readOneRow(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(reader::readRow(row, net));
 }
 BENCHMARK(readOneRow)->Unit(benchmark::kMillisecond);
+
+// The finder alone on a decoded photo: scaling, standardising, one forward pass and its rows.
+void findRowsInPhoto(benchmark::State& state) {
+    cv::dnn::Net finder;
+    std::string error;
+    if (!reader::loadRowFinder(modelFolder(), finder, error)) return state.SkipWithError(error.c_str());
+    const cv::Mat grey = clutteredScene({2560, 1440});
+    for (auto _ : state) benchmark::DoNotOptimize(reader::findRows(grey, finder));
+}
+BENCHMARK(findRowsInPhoto)->Unit(benchmark::kMillisecond);
 
 void readEncoded(benchmark::State& state, const cv::Mat& image, const char* extension) {
     char error[512];
