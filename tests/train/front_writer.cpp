@@ -39,16 +39,16 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const readout::train::LabelledFront front = readout::train::renderLabelledFront(first + i);
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const std::string name = std::to_string(first + i) + "-" + front.sample.kind;
+        std::cout << name << " " << front.sample.image.cols << "x" << front.sample.image.rows << " "
+                  << front.sample.rows.size() << " rows " << millis.back() << " ms\n";
         if (folder == "-") continue;
         cv::Mat shown;
         cv::cvtColor(front.sample.image, shown, cv::COLOR_GRAY2BGR);
         drawQuads(shown, front.sample.rows, cv::Scalar(0, 255, 0));
         drawQuads(shown, front.printedNumbers, cv::Scalar(0, 0, 255));
-        const std::string name = folder + "/" + std::to_string(first + i) + "-" + front.sample.kind;
-        cv::imwrite(name + ".png", shown);
-        cv::imwrite(name + "-plain.png", front.sample.image);
-        std::cout << name << " " << front.sample.image.cols << "x" << front.sample.image.rows << " "
-                  << front.sample.rows.size() << " rows " << millis.back() << " ms\n";
+        cv::imwrite(folder + "/" + name + ".png", shown);
+        cv::imwrite(folder + "/" + name + "-plain.png", front.sample.image);
     }
     std::sort(millis.begin(), millis.end());
     if (!millis.empty()) std::cout << "median " << millis[millis.size() / 2] << " ms, slowest " << millis.back() << " ms\n";

@@ -13,6 +13,7 @@ namespace readout::train {
 namespace {
 
 constexpr double maxForeshortening = 0.12;  // of the scale, along one axis
+constexpr double depthChance = 0.6;         // of views in perspective; the others look straight on, turned
 constexpr double maxDepthSlope = 0.25;      // scale change across the photo from perspective
 constexpr double offCentre = 0.15;          // of the photo's size, how far the anchor may land from its middle
 constexpr float keepMargin = 2.0f;          // pixels between the kept corners and the photo's edge
@@ -31,8 +32,9 @@ cv::Mat rotation(double radians) {
 cv::Mat frameView(cv::Size photo, cv::Point2f anchor, const std::vector<RowQuad>& keep, double maxDegrees,
                   RandomSource& random) {
     const double longer = std::max(photo.width, photo.height);
-    const double px = random.uniform(-maxDepthSlope, maxDepthSlope) / longer;
-    const double py = random.uniform(-maxDepthSlope, maxDepthSlope) / longer;
+    const bool deep = random.chance(depthChance);
+    const double px = deep ? random.uniform(-maxDepthSlope, maxDepthSlope) / longer : 0.0;
+    const double py = deep ? random.uniform(-maxDepthSlope, maxDepthSlope) / longer : 0.0;
     const cv::Mat depth = (cv::Mat_<double>(3, 3) << 1, 0, 0, 0, 1, 0, px, py, 1);
     const double squeeze = 1.0 - random.uniform(0.0, maxForeshortening);
     const cv::Mat foreshorten = random.chance(0.5) ? scaling(squeeze, 1.0) : scaling(1.0, squeeze);
@@ -70,8 +72,15 @@ cv::Mat shoot(const Device& device, const cv::Mat& view, cv::Size photo, double 
         cv::Mat target = canvas(front - area.tl());
         device.image(front).copyTo(target, device.shape(front));
     }
+    const cv::Mat transform = view * translation(area.x, area.y);
     cv::Mat shot;
-    cv::warpPerspective(canvas, shot, view * translation(area.x, area.y), photo, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    // A view without depth warps as an affine map, at half the cost.
+    if (transform.at<double>(2, 0) == 0.0 && transform.at<double>(2, 1) == 0.0) {
+        cv::warpAffine(canvas, shot, transform.rowRange(0, 2) / transform.at<double>(2, 2), photo, cv::INTER_LINEAR,
+                       cv::BORDER_REPLICATE);
+    } else {
+        cv::warpPerspective(canvas, shot, transform, photo, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    }
     return shot;
 }
 

@@ -22,35 +22,27 @@ constexpr double otherPanelsChance = 0.6;
 const std::vector<std::string> otherWords = {"CAUTION", "NO SMOKING", "OPEN", "PUSH", "WARNING", "SERVICE", "AIR",
                                              "WATER", "EXIT", "HIGH VOLTAGE", "DANGER", "ON", "OFF", "SHOP"};
 
-// A smooth random field scaled up from a few cells: walls, tabletops, stains.
-cv::Mat coarseField(cv::Size size, int cellsX, int cellsY, double spread, RandomSource& random) {
-    cv::Mat cells(std::max(2, cellsY), std::max(2, cellsX), CV_32F);
-    for (int y = 0; y < cells.rows; ++y) {
-        for (int x = 0; x < cells.cols; ++x) cells.at<float>(y, x) = static_cast<float>(random.uniform(-spread, spread));
-    }
-    cv::Mat field;
-    cv::resize(cells, field, size, 0, 0, cv::INTER_CUBIC);
-    return field;
-}
-
-void fillGradient(cv::Mat& canvas, RandomSource& random) {
+// A wall, a tabletop or a housing: a gradient at a random angle with stains or grain on it, drawn on a few cells
+// and scaled up once (cubic scaling keeps the gradient straight).
+void fillBase(cv::Mat& canvas, RandomSource& random) {
     const double from = random.uniform(0.0, 255.0), to = random.uniform(0.0, 255.0);
     const double angle = random.uniform(0.0, 2 * CV_PI);
-    cv::Mat ramp(2, 2, CV_32F);
-    const double c = std::cos(angle) * 0.5, s = std::sin(angle) * 0.5;
-    ramp.at<float>(0, 0) = static_cast<float>(from + (to - from) * (0.5 - c - s));
-    ramp.at<float>(0, 1) = static_cast<float>(from + (to - from) * (0.5 + c - s));
-    ramp.at<float>(1, 0) = static_cast<float>(from + (to - from) * (0.5 - c + s));
-    ramp.at<float>(1, 1) = static_cast<float>(from + (to - from) * (0.5 + c + s));
-    cv::resize(ramp, canvas, canvas.size(), 0, 0, cv::INTER_LINEAR);
-}
-
-void addTexture(cv::Mat& canvas, RandomSource& random) {
+    const bool textured = random.chance(textureChance);
+    const double spread = textured ? random.uniform(10.0, 60.0) : 0.0;
     const int longer = std::max(canvas.cols, canvas.rows);
-    const double cell = static_cast<double>(longer) / random.integer(4, coarseCells);
+    const double cell = static_cast<double>(longer) / (textured ? random.integer(4, coarseCells) : 4);
     int cellsX = static_cast<int>(canvas.cols / cell) + 2, cellsY = static_cast<int>(canvas.rows / cell) + 2;
-    if (random.chance(grainChance)) (random.chance(0.5) ? cellsX : cellsY) *= random.integer(8, 20);
-    canvas += coarseField(canvas.size(), cellsX, cellsY, random.uniform(10.0, 60.0), random);
+    if (textured && random.chance(grainChance)) (random.chance(0.5) ? cellsX : cellsY) *= random.integer(8, 20);
+    const double c = std::cos(angle), s = std::sin(angle);
+    cv::Mat cells(cellsY, cellsX, CV_32F);
+    for (int y = 0; y < cells.rows; ++y) {
+        for (int x = 0; x < cells.cols; ++x) {
+            const double u = (x + 0.5) / cells.cols - 0.5, v = (y + 0.5) / cells.rows - 0.5;
+            const double along = std::clamp(0.5 + u * c + v * s, 0.0, 1.0);
+            cells.at<float>(y, x) = static_cast<float>(from + (to - from) * along + random.uniform(-spread, spread));
+        }
+    }
+    cv::resize(cells, canvas, canvas.size(), 0, 0, cv::INTER_CUBIC);
 }
 
 // Parts of other devices and panels: blocks with rims, blank windows and words.
@@ -79,8 +71,7 @@ void drawOtherPanels(cv::Mat& canvas, double digitPixels, RandomSource& random) 
 }  // namespace
 
 void paintGround(cv::Mat& canvas, double digitPixels, RandomSource& random) {
-    fillGradient(canvas, random);
-    if (random.chance(textureChance)) addTexture(canvas, random);
+    fillBase(canvas, random);
     if (random.chance(otherPanelsChance)) drawOtherPanels(canvas, digitPixels, random);
 }
 

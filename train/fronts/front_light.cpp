@@ -52,8 +52,11 @@ bool lightTheRoom(cv::Mat& photo, RandomSource& random) {
         cv::GaussianBlur(glare, glare, cv::Size(0, 0), random.uniform(0.6, 2.0));
     }
     cv::resize(gain, gain, photo.size(), 0, 0, cv::INTER_LINEAR);
-    cv::resize(glare, glare, photo.size(), 0, 0, cv::INTER_LINEAR);
-    photo = photo.mul(gain) + glare;
+    cv::multiply(photo, gain, photo);
+    if (cv::countNonZero(glare) > 0) {
+        cv::resize(glare, glare, photo.size(), 0, 0, cv::INTER_LINEAR);
+        photo += glare;
+    }
     return low;
 }
 
