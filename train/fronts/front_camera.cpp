@@ -17,6 +17,9 @@ constexpr double depthChance = 0.6;         // of views in perspective; the othe
 constexpr double maxDepthSlope = 0.25;      // scale change across the photo from perspective
 constexpr double offCentre = 0.15;          // of the photo's size, how far the anchor may land from its middle
 constexpr float keepMargin = 2.0f;          // pixels between the kept corners and the photo's edge
+constexpr double defocusChance = 0.3;
+constexpr double maxDefocus = 3.5;          // pixels of blur at the photo's size
+constexpr double maxDefocusShare = 0.12;    // of the smallest digits' height
 
 cv::Mat translation(double x, double y) { return (cv::Mat_<double>(3, 3) << 1, 0, x, 0, 1, y, 0, 0, 1); }
 
@@ -82,6 +85,18 @@ cv::Mat shoot(const Device& device, const cv::Mat& view, cv::Size photo, double 
         cv::warpPerspective(canvas, shot, transform, photo, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     }
     return shot;
+}
+
+bool defocus(cv::Mat& photo, double smallestDigit, RandomSource& random) {
+    const double most = std::min(maxDefocus, smallestDigit * maxDefocusShare);
+    if (!random.chance(defocusChance) || most < 1.0) return false;
+    // Blurred at half size: the same look at a quarter of the cost, since little detail is left to keep.
+    const double sigma = random.uniform(1.0, most);
+    cv::Mat half;
+    cv::resize(photo, half, cv::Size((photo.cols + 1) / 2, (photo.rows + 1) / 2), 0, 0, cv::INTER_AREA);
+    cv::GaussianBlur(half, half, cv::Size(0, 0), sigma / 2);
+    cv::resize(half, photo, photo.size(), 0, 0, cv::INTER_LINEAR);
+    return true;
 }
 
 }  // namespace readout::train

@@ -20,4 +20,8 @@ cv::Mat frameView(cv::Size photo, cv::Point2f anchor, const std::vector<RowQuad>
 // not cover. digitPixels sets the scale of the surroundings' words.
 cv::Mat shoot(const Device& device, const cv::Mat& view, cv::Size photo, double digitPixels, RandomSource& random);
 
+// A phone focused past the front, sometimes: the photo (32-bit float grey, in place) blurred by a few pixels, never
+// so much that digits smallestDigit pixels high are lost. Returns whether it was.
+bool defocus(cv::Mat& photo, double smallestDigit, RandomSource& random);
+
 }  // namespace readout::train

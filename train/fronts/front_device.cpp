@@ -74,19 +74,21 @@ DevicePlan planDevice(DeviceKind kind, bool showsNumber, bool closeUp, RandomSou
     plan.kind = kind;
     plan.showsNumber = showsNumber;
     plan.display = planDisplay(kind, random);
+    // A close-up's rim is narrow; below the window there is often room for a word or a number.
     const auto margin = [&](double lo, double hi) { return closeUp ? random.uniform(0.1, 0.8) : random.uniform(lo, hi); };
+    const auto below = [&](double lo, double hi) { return closeUp ? random.uniform(0.1, 1.6) : random.uniform(lo, hi); };
     switch (kind) {
         case DeviceKind::fuelPump:
-            plan.left = margin(1.5, 4.0), plan.right = margin(0.5, 3.0), plan.top = margin(0.5, 3.0), plan.bottom = margin(2.0, 8.0);
+            plan.left = margin(1.5, 4.0), plan.right = margin(0.5, 3.0), plan.top = margin(0.5, 3.0), plan.bottom = below(2.0, 8.0);
             break;
         case DeviceKind::energyMeter:
-            plan.left = margin(0.8, 3.0), plan.right = margin(0.8, 3.0), plan.top = margin(1.0, 3.0), plan.bottom = margin(3.0, 8.0);
+            plan.left = margin(0.8, 3.0), plan.right = margin(0.8, 3.0), plan.top = margin(1.0, 3.0), plan.bottom = below(3.0, 8.0);
             break;
         case DeviceKind::multimeter:
-            plan.left = margin(0.3, 1.2), plan.right = margin(0.3, 1.2), plan.top = margin(0.5, 1.5), plan.bottom = margin(5.0, 9.0);
+            plan.left = margin(0.3, 1.2), plan.right = margin(0.3, 1.2), plan.top = margin(0.5, 1.5), plan.bottom = below(5.0, 9.0);
             break;
         default:
-            plan.left = margin(0.5, 3.0), plan.right = margin(0.5, 3.0), plan.top = margin(0.5, 3.0), plan.bottom = margin(0.5, 4.0);
+            plan.left = margin(0.5, 3.0), plan.right = margin(0.5, 3.0), plan.top = margin(0.5, 3.0), plan.bottom = below(0.5, 4.0);
     }
     return plan;
 }

@@ -17,7 +17,9 @@ namespace readout::train {
 
 namespace {
 
-constexpr double minPaintedHeight = 20.0;  // digits are drawn at least this high, then scaled down to photo size
+// Digits are drawn this high at least, then scaled down to photo size, and at most, then scaled up: close-ups'
+// large digits cost little more than others and come out as soft as a phone's lens leaves them.
+constexpr double minPaintedHeight = 20.0, maxPaintedHeight = 96.0;
 constexpr double roomAround = 1.2;         // digit heights of sheet around a row's number
 constexpr double rowPad = 0.12;            // digit heights of window around a row's painted ink and labels
 constexpr double unitsChance = 0.35;       // a row with units or legends beside it inside the window
@@ -27,6 +29,8 @@ constexpr double windowLightSeverity = 0.5;
 constexpr int reflectionTries = 3;         // each reflects with the reflection's own chance
 constexpr double minContrast = 40.0;       // grey levels between lit segments and the window
 constexpr int shadeTries = 12;
+constexpr double roomReflectionChance = 0.3;
+constexpr double maxRoomReflection = 0.35;  // of the way to white at the brightest
 
 std::string digits(RandomSource& random, int count, bool leadingZeroAllowed) {
     std::string text;
@@ -111,7 +115,7 @@ struct PaintedRow {
 };
 
 PaintedRow paintRow(const PlannedRow& row, const RowShades& shades, double digitPixels, RandomSource& random) {
-    const double painted = std::max(digitPixels, minPaintedHeight);
+    const double painted = std::clamp(digitPixels, minPaintedHeight, maxPaintedHeight);
     const RowLook look = scaledLook(row.look, painted);
     const NumberInk ink = drawNumberInk(row.text, look, cvRound(painted * roomAround));
     cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
@@ -136,6 +140,23 @@ PaintedRow paintRow(const PlannedRow& row, const RowShades& shades, double digit
     if (size != image.size()) cv::resize(image, image, size, 0, 0, factor < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
     return {image, placed(quadOf(inRegion), static_cast<double>(size.width) / region.width,
                           static_cast<double>(size.height) / region.height, cv::Point2f(0, 0))};
+}
+
+// The room behind the camera mirrored in the glass: soft bright shapes over the whole window, everything under
+// them moved part of the way toward white.
+bool reflectRoom(cv::Mat& window, RandomSource& random) {
+    if (!random.chance(roomReflectionChance)) return false;
+    cv::Mat cells(random.integer(2, 6), random.integer(3, 10), CV_32F);
+    const double strength = random.uniform(0.08, maxRoomReflection);
+    for (int y = 0; y < cells.rows; ++y) {
+        for (int x = 0; x < cells.cols; ++x) cells.at<float>(y, x) = static_cast<float>(random.chance(0.5) ? random.uniform(0.0, strength) : 0.0);
+    }
+    cv::Mat light;
+    cv::resize(cells, light, window.size(), 0, 0, cv::INTER_CUBIC);
+    light = cv::max(light, 0.0);
+    cv::Mat towardWhite = cv::Scalar(255.0) - window;
+    window += towardWhite.mul(light);
+    return true;
 }
 
 double estimatedRowWidth(const PlannedRow& row) {
@@ -215,6 +236,7 @@ DisplayWindow paintWindow(const DisplayPlan& plan, double digitPixels, double mi
     lightUnevenly(window.image, random, windowLightSeverity);
     bool reflected = false;
     for (int i = 0; i < reflectionTries; ++i) reflected = reflectOnGlass(window.image, random) || reflected;
+    reflected = reflectRoom(window.image, random) || reflected;
     window.kind = plan.shades.display + (reflected ? "-reflection" : "");
     return window;
 }

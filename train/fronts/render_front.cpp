@@ -19,7 +19,7 @@ constexpr double portraitChance = 0.3;
 constexpr double minDigitPixels = 8.0;
 constexpr double maxDigitShare = 0.22;  // of the photo's height; perspective may enlarge a row a little beyond
 constexpr double noNumberChance = 0.1;
-constexpr double closeUpChance = 0.15;  // of fronts with a number
+constexpr double closeUpChance = 0.3;   // of fronts with a number: phones are held close to displays
 constexpr double wideChance = 0.25;
 constexpr double steepChance = 0.3;     // turned up to steepDegrees, the others up to mildDegrees
 constexpr double steepDegrees = 15.0, mildDegrees = 5.0;
@@ -79,6 +79,15 @@ std::vector<RowQuad> insideOnly(const std::vector<RowQuad>& quads, cv::Size imag
     return inside;
 }
 
+// The height of the smallest row in the photo; fallback when there is none.
+double smallestRow(const std::vector<RowQuad>& rows, double fallback) {
+    double smallest = fallback;
+    for (const RowQuad& q : rows) {
+        smallest = std::min(smallest, (cv::norm(q.corners[3] - q.corners[0]) + cv::norm(q.corners[2] - q.corners[1])) / 2);
+    }
+    return smallest;
+}
+
 }  // namespace
 
 LabelledFront renderLabelledFront(uint64_t seed) {
@@ -98,6 +107,7 @@ LabelledFront renderLabelledFront(uint64_t seed) {
                              static_cast<float>(around.y + around.height * random.uniform(0.2, 0.8)));
     const cv::Mat view = frameView(photo, anchor, device.rows, random.chance(steepChance) ? steepDegrees : mildDegrees, random);
     cv::Mat shot = shoot(device, view, photo, digitPixels, random);
+    const bool blurred = defocus(shot, smallestRow(warped(device.rows, view), digitPixels), random);
     const bool low = lightTheRoom(shot, random);
     const double severity = random.uniform(0.3, 1.1) + (low ? lowLightSeverity : 0.0);
 
@@ -105,7 +115,8 @@ LabelledFront renderLabelledFront(uint64_t seed) {
     front.sample.image = photograph(shot, 1.0, random, severity);
     front.sample.rows = warped(device.rows, view);
     front.rowTexts = device.texts;
-    front.sample.kind = std::string(deviceName(kind)) + "-" + framingName(framing) + "-" + device.kind + (low ? "-lowlight" : "");
+    front.sample.kind = std::string(deviceName(kind)) + "-" + framingName(framing) + "-" + device.kind + (blurred ? "-defocused" : "") +
+                         (low ? "-lowlight" : "");
     front.printedNumbers = insideOnly(warped(device.printed, view), photo);
     return front;
 }
