@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+namespace readout::train {
+
+// One number row of a display's reading: its corners in image pixels, in reading order top-left, top-right,
+// bottom-right, bottom-left, tight around the ink of the row's characters (digits, point, minus).
+struct RowQuad {
+    std::array<cv::Point2f, 4> corners;
+};
+
+// A grey photo and the number rows a finder must find in it; everything else in it is not to be found.
+struct FinderSample {
+    cv::Mat image;
+    std::vector<RowQuad> rows;
+    std::string kind;
+};
+
+}  // namespace readout::train

@@ -1,0 +1,154 @@
+#include "front_device.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+
+#include "front_parts.h"
+#include "front_prints.h"
+#include "quad_geometry.h"
+#include "render_text.h"
+
+namespace readout::train {
+
+namespace {
+
+constexpr double blankWindowChance = 0.4;   // of fronts showing no number: a display that is off
+constexpr double roundedChance = 0.5;
+constexpr double rowLabelChance = 0.7;      // a pump's words beside each of its rows
+constexpr double blankSize = 6.0;           // digit heights of a blank window's side, at most
+
+const std::vector<std::string> pumpRowWords = {"SALE", "TOTAL", "$", "AMOUNT", "LITRES", "VOLUME", "GALLONS",
+                                               "PRICE", "PRICE/L", "$/GAL", "EUR", "LITRE", "CASH", "CREDIT"};
+
+double panelLevelFor(DeviceKind kind, RandomSource& random) {
+    const double bright = kind == DeviceKind::multimeter ? 0.3 : 0.6;
+    if (random.chance(bright)) return random.uniform(150.0, 245.0);
+    return random.chance(0.6) ? random.uniform(15.0, 90.0) : random.uniform(90.0, 150.0);
+}
+
+cv::Mat roundedShape(cv::Size size, int radius) {
+    cv::Mat shape = cv::Mat::zeros(size, CV_8U);
+    radius = std::min({radius, size.width / 2, size.height / 2});
+    cv::rectangle(shape, cv::Rect(radius, 0, size.width - 2 * radius, size.height), cv::Scalar(255), cv::FILLED);
+    cv::rectangle(shape, cv::Rect(0, radius, size.width, size.height - 2 * radius), cv::Scalar(255), cv::FILLED);
+    for (const cv::Point& c : {cv::Point(radius, radius), cv::Point(size.width - radius - 1, radius),
+                               cv::Point(radius, size.height - radius - 1),
+                               cv::Point(size.width - radius - 1, size.height - radius - 1)}) {
+        cv::circle(shape, c, radius, cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+    }
+    return shape;
+}
+
+// A pump's words to the left of its rows, outside the window, each level with its row.
+void labelRows(cv::Mat& panel, std::vector<cv::Rect>& taken, const std::vector<RowQuad>& rows, const cv::Rect& window,
+               double ink, RandomSource& random) {
+    for (const RowQuad& row : rows) {
+        const cv::Rect2f box = boundsOf({row});
+        const int height = std::max(7, cvRound(box.height * random.uniform(0.25, 0.5)));
+        const PrintedText text = printText(random.pick(pumpRowWords), random.pick(fontFiles(FontKind::printed)), height);
+        if (text.ink.empty()) continue;
+        const cv::Rect spot(window.x - height - text.ink.width,
+                            cvRound(window.y + box.y + box.height / 2) - text.ink.height / 2, text.ink.width, text.ink.height);
+        if ((spot & cv::Rect(0, 0, panel.cols, panel.rows)) != spot) continue;
+        stamp(panel, text.mask, spot.tl() - text.ink.tl(), ink);
+        taken.push_back(spot);
+    }
+}
+
+// The frame around the window: a rim of its own shade, sometimes a second one.
+void drawBezel(cv::Mat& panel, const cv::Rect& window, double windowLevel, double digitPixels, RandomSource& random) {
+    for (int ring = random.chance(0.3) ? 2 : 1; ring > 0; --ring) {
+        const int width = std::max(1, cvRound(digitPixels * random.uniform(0.04, 0.3)));
+        const cv::Rect outer(window.x - width * ring, window.y - width * ring, window.width + 2 * width * ring,
+                             window.height + 2 * width * ring);
+        cv::rectangle(panel, outer, cv::Scalar(contrastingLevel(windowLevel, 25.0, random)), width * 2);
+    }
+}
+
+}  // namespace
+
+DevicePlan planDevice(DeviceKind kind, bool showsNumber, bool closeUp, RandomSource& random) {
+    DevicePlan plan;
+    plan.kind = kind;
+    plan.showsNumber = showsNumber;
+    plan.display = planDisplay(kind, random);
+    // A close-up's rim is narrow; below the window there is often room for a word or a number.
+    const auto margin = [&](double lo, double hi) { return closeUp ? random.uniform(0.1, 0.8) : random.uniform(lo, hi); };
+    const auto below = [&](double lo, double hi) { return closeUp ? random.uniform(0.1, 1.6) : random.uniform(lo, hi); };
+    switch (kind) {
+        case DeviceKind::fuelPump:
+            plan.left = margin(1.5, 4.0), plan.right = margin(0.5, 3.0), plan.top = margin(0.5, 3.0), plan.bottom = below(2.0, 8.0);
+            break;
+        case DeviceKind::energyMeter:
+            plan.left = margin(0.8, 3.0), plan.right = margin(0.8, 3.0), plan.top = margin(1.0, 3.0), plan.bottom = below(3.0, 8.0);
+            break;
+        case DeviceKind::multimeter:
+            plan.left = margin(0.3, 1.2), plan.right = margin(0.3, 1.2), plan.top = margin(0.5, 1.5), plan.bottom = below(5.0, 9.0);
+            break;
+        default:
+            plan.left = margin(0.5, 3.0), plan.right = margin(0.5, 3.0), plan.top = margin(0.5, 3.0), plan.bottom = below(0.5, 4.0);
+    }
+    return plan;
+}
+
+cv::Size2d estimatedWindow(const DevicePlan& plan) {
+    if (plan.showsNumber) return estimatedWindowSize(plan.display);
+    const double side = std::min(blankSize, estimatedWindowSize(plan.display).width);
+    return {side, side * 0.4};
+}
+
+cv::Size2d estimatedFront(const DevicePlan& plan) {
+    const cv::Size2d window = estimatedWindow(plan);
+    return {window.width + plan.left + plan.right, window.height + plan.top + plan.bottom};
+}
+
+Device paintDevice(const DevicePlan& plan, double digitPixels, double minRowPixels, RandomSource& random) {
+    Device device;
+    cv::Mat window;
+    if (plan.showsNumber) {
+        DisplayWindow painted = paintWindow(plan.display, digitPixels, minRowPixels, random);
+        window = painted.image;
+        device.rows = painted.rows;
+        device.texts = painted.texts;
+        device.kind = painted.kind;
+    } else {
+        const cv::Size2d size = estimatedWindow(plan);
+        window = cv::Mat(std::max(4, cvRound(size.height * digitPixels)), std::max(4, cvRound(size.width * digitPixels)),
+                         CV_32F, cv::Scalar(plan.display.shades.window));
+        device.kind = "off";
+    }
+    const int left = cvRound(plan.left * digitPixels), right = cvRound(plan.right * digitPixels);
+    const int top = cvRound(plan.top * digitPixels), bottom = cvRound(plan.bottom * digitPixels);
+    const double panelLevel = panelLevelFor(plan.kind, random);
+    device.image = cv::Mat(window.rows + top + bottom, window.cols + left + right, CV_32F, cv::Scalar(panelLevel));
+    const bool hasWindow = plan.showsNumber || random.chance(blankWindowChance);
+    std::vector<cv::Rect> taken;
+    if (hasWindow) {
+        device.window = cv::Rect(left, top, window.cols, window.rows);
+        drawBezel(device.image, device.window, plan.display.shades.window, digitPixels, random);
+        window.copyTo(device.image(device.window));
+        const int clear = std::max(2, cvRound(digitPixels * 0.35));
+        taken.push_back(cv::Rect(device.window.x - clear, device.window.y - clear, device.window.width + 2 * clear,
+                                 device.window.height + 2 * clear));
+        for (RowQuad& row : device.rows) row = placed(row, 1.0, 1.0, cv::Point2f(device.window.tl()));
+    }
+    const double ink = contrastingLevel(panelLevel, random.uniform(60.0, 150.0), random);
+    if (plan.kind == DeviceKind::fuelPump && !device.rows.empty() && random.chance(rowLabelChance)) {
+        std::vector<RowQuad> inWindow;
+        for (const RowQuad& row : device.rows) inWindow.push_back(placed(row, 1.0, 1.0, -cv::Point2f(device.window.tl())));
+        labelRows(device.image, taken, inWindow, device.window, ink, random);
+    }
+    // Small parts first: the markings fill what room is left.
+    device.printed = drawParts(device.image, taken, plan.kind, panelLevel, digitPixels, random);
+    const std::vector<RowQuad> marked =
+        printMarkings(device.image, taken, plan.kind, panelLevel, digitPixels, device.window, random);
+    device.printed.insert(device.printed.end(), marked.begin(), marked.end());
+    device.shape = random.chance(roundedChance)
+                       ? roundedShape(device.image.size(), cvRound(digitPixels * random.uniform(0.2, 1.5)))
+                       : cv::Mat(device.image.size(), CV_8U, cv::Scalar(255));
+    return device;
+}
+
+}  // namespace readout::train

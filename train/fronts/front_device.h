@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "finder_sample.h"
+#include "front_display.h"
+#include "random_source.h"
+
+namespace readout::train {
+
+// A device's front before its size in pixels is known: its display (when it shows one) and the panel around the
+// window, in main digit heights.
+struct DevicePlan {
+    DeviceKind kind = DeviceKind::counter;
+    bool showsNumber = true;  // false: no display, or a blank one
+    DisplayPlan display;
+    double left = 1, right = 1, top = 1, bottom = 1;  // panel beyond the window
+};
+
+// A painted front: the panel (32-bit float grey) and its outline (8-bit, 255 inside), the quads of the display's
+// rows and of the numbers printed on it, and where its display window is (empty when it has none).
+struct Device {
+    cv::Mat image, shape;
+    std::vector<RowQuad> rows, printed;
+    std::vector<std::string> texts;  // what each row shows
+    cv::Rect window;
+    std::string kind;
+};
+
+// A close-up keeps only a rim of panel around the window.
+DevicePlan planDevice(DeviceKind kind, bool showsNumber, bool closeUp, RandomSource& random);
+
+// The window's and the whole front's size in main digit heights, roughly.
+cv::Size2d estimatedWindow(const DevicePlan& plan);
+cv::Size2d estimatedFront(const DevicePlan& plan);
+
+// Paints the front with the display's main digits digitPixels high; rows below minRowPixels are left out.
+Device paintDevice(const DevicePlan& plan, double digitPixels, double minRowPixels, RandomSource& random);
+
+}  // namespace readout::train
