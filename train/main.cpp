@@ -10,6 +10,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "evaluate_labels.h"
+#include "finder_trainer.h"
 #include "recogniser_trainer.h"
 #include "explain.h"
 #include "forward_timing.h"
@@ -32,6 +33,10 @@ const char* usage =
     "                [--threads T] [--output FOLDER]\n"
     "      train the row recogniser on N rendered rows and N real rows (cut from the photos of FOLDER) per epoch\n"
     "      and write FOLDER/row-recogniser.prototxt and .caffemodel (default models)\n"
+    "  readout-train --finder [--fronts N] [--real-examples N] [--real FOLDER] [--validation-fronts N]\n"
+    "                [--epochs E] [--seed S] [--threads T] [--output FOLDER]\n"
+    "      train the row finder on N rendered device fronts and N changed real photos (of FOLDER) per epoch and\n"
+    "      write FOLDER/row-finder.prototxt and .caffemodel (default models)\n"
     "  readout-train --render-scenes N FOLDER [--seed S]   held-out scenes with labels.tsv\n"
     "  readout-train --render-examples FOLDER [--seed S]   a few example images with expected.tsv\n"
     "  readout-train --render-rows N FOLDER [--seed S]     rendered number rows with labels.tsv\n"
@@ -45,6 +50,7 @@ const char* usage =
 struct Arguments {
     readout::train::TrainerOptions trainer;
     readout::train::RecogniserTrainerOptions recogniser;
+    readout::train::FinderTrainerOptions finder;
     std::string command = "train";
     std::string folder;
     std::string labels;
@@ -75,15 +81,23 @@ bool parse(int argc, char** argv, Arguments& a) {
         } else if (arg == "--threads" && hasValue) {
             a.trainer.training.threads = a.trainer.harvestThreads = toInt(argv[++i]);
         } else if (arg == "--output" && hasValue) {
-            a.trainer.output = a.recogniser.output = argv[++i];
+            a.trainer.output = a.recogniser.output = a.finder.output = argv[++i];
         } else if (arg == "--recogniser") {
             a.command = "recogniser";
+        } else if (arg == "--finder") {
+            a.command = "finder";
+        } else if (arg == "--fronts" && hasValue) {
+            a.finder.renderedFronts = toInt(argv[++i]);
+        } else if (arg == "--validation-fronts" && hasValue) {
+            a.finder.validationFronts = toInt(argv[++i]);
+        } else if (arg == "--real-examples" && hasValue) {
+            a.finder.realExamples = toInt(argv[++i]);
         } else if (arg == "--rows" && hasValue) {
             a.recogniser.renderedRows = toInt(argv[++i]);
         } else if (arg == "--real-rows" && hasValue) {
             a.recogniser.realRows = toInt(argv[++i]);
         } else if (arg == "--real" && hasValue) {
-            a.recogniser.realFolder = argv[++i];
+            a.recogniser.realFolder = a.finder.realFolder = argv[++i];
         } else if (arg == "--model" && hasValue) {
             a.model = argv[++i];
         } else if (arg == "--render-scenes" && i + 2 < argc) {
@@ -123,7 +137,12 @@ bool parse(int argc, char** argv, Arguments& a) {
     a.recogniser.threads = a.trainer.training.threads;
     a.recogniser.training.threads = a.trainer.training.threads;
     a.recogniser.training.seed = a.trainer.training.seed;
-    if (epochsGiven) a.recogniser.training.epochs = a.trainer.training.epochs;
+    a.finder.threads = a.finder.training.threads = a.trainer.training.threads;
+    a.finder.training.seed = a.trainer.training.seed;
+    if (epochsGiven) a.recogniser.training.epochs = a.finder.training.epochs = a.trainer.training.epochs;
+    if (a.finder.renderedFronts < 0 || a.finder.realExamples < 0 || a.finder.validationFronts < 0 ||
+        a.finder.renderedFronts + a.finder.realExamples == 0)
+        return false;
     if (a.recogniser.renderedRows < 0 || a.recogniser.realRows < 0 ||
         a.recogniser.renderedRows + a.recogniser.realRows == 0)
         return false;
@@ -168,6 +187,8 @@ int main(int argc, char** argv) {
             cv::dnn::Net net = loadModel(a.model);
             std::cout << "one forward pass: " << readout::train::medianForwardMicroseconds(net, benchmarkPasses)
                       << " microseconds (median of " << benchmarkPasses << ")\n";
+        } else if (a.command == "finder") {
+            if (!readout::train::runFinderTrainer(a.finder, std::cout)) return 1;
         } else if (a.command == "recogniser") {
             if (!readout::train::runRecogniserTrainer(a.recogniser, std::cout)) return 1;
         } else if (!readout::train::runTrainer(a.trainer, std::cout)) {

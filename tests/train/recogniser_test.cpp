@@ -6,6 +6,7 @@
 #include "augment_row.h"
 #include "background_rows.h"
 #include "export_check.h"
+#include "scrambled_batch_norms.h"
 #include "read_row.h"
 #include "row_alphabet.h"
 #include "row_input.h"
@@ -18,14 +19,7 @@ namespace {
 TEST(RowNetwork, ExportsWithItsNormalisationFoldedSoOpenCVComputesWhatLibtorchDoes) {
     torch::manual_seed(3);
     RowNet net;
-    // Statistics far from the defaults, so that a folding mistake shows.
-    for (auto& module : net->features->children())
-        if (auto* norm = module->as<torch::nn::BatchNorm2dImpl>()) {
-            norm->running_mean.uniform_(-0.5, 0.5);
-            norm->running_var.uniform_(0.5, 2.0);
-            norm->weight.data().uniform_(0.5, 1.5);
-            norm->bias.data().uniform_(-0.2, 0.2);
-        }
+    scrambleBatchNorms(net->features);
     net->eval();
     cv::dnn::Net opencv = loadWithOpenCV(exportRowNetwork(net));
     for (int width : {16, 100, 212}) {

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "ctc_decode.h"
+#include "learning_rate.h"
 #include "random_source.h"
 #include "row_alphabet.h"
 #include "row_input.h"
@@ -16,6 +17,7 @@ namespace readout::train {
 namespace {
 
 constexpr double weightDecay = 1e-4;
+constexpr int warmUpSteps = 200;
 constexpr float maskedScore = -1e4f;  // a class left out of a row's loss
 constexpr int checkWidths[] = {16, 64, 128, 212};
 constexpr uint64_t orderStream = 41;
@@ -152,12 +154,7 @@ TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<
         net->train();
         double lossSum = 0;
         for (const std::vector<size_t>& batch : batches) {
-            // A short warm-up, then cosine decay of the learning rate over the whole run.
-            const double progress = static_cast<double>(step) / std::max<int64_t>(1, steps);
-            const double warm = std::min(1.0, (step + 1) / 200.0);
-            const double rate = options.learningRate * warm * 0.5 * (1.0 + std::cos(M_PI * std::min(1.0, progress)));
-            for (auto& group : optimizer.param_groups())
-                static_cast<torch::optim::AdamOptions&>(group.options()).lr(rate);
+            setLearningRate(optimizer, warmCosineRate(options.learningRate, step, steps, warmUpSteps));
             optimizer.zero_grad();
             const torch::Tensor loss = ctcLoss(net, rows, batch);
             loss.backward();

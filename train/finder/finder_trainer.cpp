@@ -1,0 +1,113 @@
+#include "finder_trainer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "export_check.h"
+#include "finder_validation.h"
+#include "fronts/render_front.h"
+#include "random_source.h"
+#include "real_finder_samples.h"
+#include "row_finder.h"
+#include "scene_batch.h"
+
+namespace readout::train {
+
+namespace {
+
+constexpr uint64_t frontStream = 71, realStream = 72, validationStream = 73;
+constexpr double exportTolerance = 1e-4;
+
+struct RealSplit {
+    std::vector<FinderSample> training, validation;
+};
+
+RealSplit loadRealSamples(const std::string& folder, std::ostream& log) {
+    RealSplit split;
+    if (folder.empty()) return split;
+    const std::vector<RealField> fields = readRealFields(folder);
+    std::vector<std::string> originals;
+    for (const RealField& f : fields) originals.push_back(originalPhotoOf(f.path));
+    std::sort(originals.begin(), originals.end());
+    originals.erase(std::unique(originals.begin(), originals.end()), originals.end());
+    std::vector<RealField> training, validation;
+    for (const RealField& f : fields) (heldOut(f.path, originals) ? validation : training).push_back(f);
+    split.training = realFinderSamples(training);
+    split.validation = realFinderSamples(validation);
+    log << "real photos: " << split.training.size() << " for training, " << split.validation.size()
+        << " for validation (" << fields.size() << " fields)\n";
+    return split;
+}
+
+std::vector<FinderExample> examplesOf(int count, int threads, const std::function<FinderExample(int)>& make) {
+    std::vector<FinderExample> examples(static_cast<size_t>(std::max(0, count)));
+    forEachIndex(0, count, threads, [&](int i, int) { examples[static_cast<size_t>(i)] = make(i); });
+    return examples;
+}
+
+double largestDifference(cv::dnn::Net& net, const TrainedFinder& trained) {
+    double largest = 0;
+    for (size_t i = 0; i < trained.checkInputs.size(); ++i) {
+        const cv::Mat out = reader::forwardFinderInput(trained.checkInputs[i], net);
+        const cv::Mat& expected = trained.checkOutputs[i];
+        if (out.total() != expected.total()) return INFINITY;
+        largest = std::max(largest, cv::norm(out.reshape(1, 1), expected.reshape(1, 1), cv::NORM_INF));
+    }
+    return largest;
+}
+
+}  // namespace
+
+bool runFinderTrainer(const FinderTrainerOptions& options, std::ostream& log) {
+    const auto start = std::chrono::steady_clock::now();
+    const uint64_t seed = options.training.seed;
+    const RealSplit real = loadRealSamples(options.realFolder, log);
+    std::vector<FinderValidationSet> validation = {{"rendered", {}}, {"real", {}}};
+    for (int i = 0; i < options.validationFronts; ++i)
+        validation[0].views.push_back(finderView(renderFront(mixSeed(seed, validationStream, static_cast<uint64_t>(i)))));
+    for (const FinderSample& sample : real.validation) validation[1].views.push_back(finderView(sample));
+
+    const EpochExamples epochExamples = [&](int epoch) {
+        const uint64_t first = static_cast<uint64_t>(epoch) * 10000000ull;
+        std::vector<FinderExample> examples = examplesOf(options.renderedFronts, options.threads, [&](int i) {
+            const uint64_t index = first + static_cast<uint64_t>(i);
+            RandomSource random(mixSeed(seed, frontStream + 100, index));
+            return finderExample(renderFront(mixSeed(seed, frontStream, index)), random);
+        });
+        if (!real.training.empty()) {
+            std::vector<FinderExample> cut = examplesOf(options.realExamples, options.threads, [&](int i) {
+                RandomSource random(mixSeed(seed, realStream, first + static_cast<uint64_t>(i)));
+                const FinderSample& sample =
+                    real.training[static_cast<size_t>(random.integer(0, static_cast<int>(real.training.size()) - 1))];
+                return finderExample(sample, random);
+            });
+            for (FinderExample& e : cut) examples.push_back(std::move(e));
+        }
+        return examples;
+    };
+    const TrainedFinder trained = trainFinder(epochExamples, validation, options.training, log);
+
+    cv::dnn::Net net = loadWithOpenCV(trained.network);
+    const double difference = largestDifference(net, trained);
+    log << "export check: largest difference between OpenCV and libtorch " << std::scientific << difference
+        << std::defaultfloat << "\n";
+    if (!(difference <= exportTolerance)) return false;
+    log << "validation through OpenCV:";
+    for (const FinderValidationSet& set : validation)
+        logFinderScore(log, set.name,
+                       scoreFinder(set.views, [&](const cv::Mat& input) { return reader::forwardFinderInput(input, net).clone(); }));
+    log << "\n";
+
+    std::filesystem::create_directories(options.output);
+    caffe::writeNetwork(trained.network, options.output + "/" + reader::finderDescription,
+                        options.output + "/" + reader::finderWeights);
+    std::string error;
+    if (!reader::loadRowFinder(options.output, net, error)) throw std::runtime_error(error);
+    log << "wrote " << options.output << "/" << reader::finderDescription << " and " << reader::finderWeights << " in "
+        << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count() << " s\n";
+    return true;
+}
+
+}  // namespace readout::train
