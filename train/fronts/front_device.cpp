@@ -16,6 +16,7 @@ namespace {
 
 constexpr double blankWindowChance = 0.4;   // of fronts showing no number: a display that is off
 constexpr double roundedChance = 0.5;
+constexpr int arcSteps = 6;                 // straight pieces of a rounded corner
 constexpr double rowLabelChance = 0.7;      // a pump's words beside each of its rows
 constexpr double blankSize = 6.0;           // digit heights of a blank window's side, at most
 
@@ -28,17 +29,20 @@ double panelLevelFor(DeviceKind kind, RandomSource& random) {
     return random.chance(0.6) ? random.uniform(15.0, 90.0) : random.uniform(90.0, 150.0);
 }
 
-cv::Mat roundedShape(cv::Size size, int radius) {
-    cv::Mat shape = cv::Mat::zeros(size, CV_8U);
-    radius = std::min({radius, size.width / 2, size.height / 2});
-    cv::rectangle(shape, cv::Rect(radius, 0, size.width - 2 * radius, size.height), cv::Scalar(255), cv::FILLED);
-    cv::rectangle(shape, cv::Rect(0, radius, size.width, size.height - 2 * radius), cv::Scalar(255), cv::FILLED);
-    for (const cv::Point& c : {cv::Point(radius, radius), cv::Point(size.width - radius - 1, radius),
-                               cv::Point(radius, size.height - radius - 1),
-                               cv::Point(size.width - radius - 1, size.height - radius - 1)}) {
-        cv::circle(shape, c, radius, cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+// The panel's edge: a rectangle whose corners are quarter circles of the radius.
+std::vector<cv::Point2f> roundedOutline(cv::Size size, double radius) {
+    const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    const float r = static_cast<float>(std::min({radius, size.width / 2.0, size.height / 2.0}));
+    const std::vector<cv::Point2f> centres = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
+    std::vector<cv::Point2f> outline;
+    for (size_t corner = 0; corner < centres.size(); ++corner) {
+        for (int step = 0; step <= arcSteps; ++step) {
+            const double a = (static_cast<double>(corner) - 1.0 + static_cast<double>(step) / arcSteps) * CV_PI / 2;
+            outline.emplace_back(centres[corner].x + r * static_cast<float>(std::cos(a)),
+                                 centres[corner].y + r * static_cast<float>(std::sin(a)));
+        }
     }
-    return shape;
+    return outline;
 }
 
 // A pump's words to the left of its rows, outside the window, each level with its row.
@@ -145,9 +149,8 @@ Device paintDevice(const DevicePlan& plan, double digitPixels, double minRowPixe
     const std::vector<RowQuad> marked =
         printMarkings(device.image, taken, plan.kind, panelLevel, digitPixels, device.window, random);
     device.printed.insert(device.printed.end(), marked.begin(), marked.end());
-    device.shape = random.chance(roundedChance)
-                       ? roundedShape(device.image.size(), cvRound(digitPixels * random.uniform(0.2, 1.5)))
-                       : cv::Mat(device.image.size(), CV_8U, cv::Scalar(255));
+    device.outline = roundedOutline(device.image.size(),
+                                    random.chance(roundedChance) ? digitPixels * random.uniform(0.2, 1.5) : 0.0);
     return device;
 }
 

@@ -20,10 +20,12 @@ struct DevicePlan {
     double left = 1, right = 1, top = 1, bottom = 1;  // panel beyond the window
 };
 
-// A painted front: the panel (32-bit float grey) and its outline (8-bit, 255 inside), the quads of the display's
-// rows and of the numbers printed on it, and where its display window is (empty when it has none).
+// A painted front: the panel (32-bit float grey) and its outline (a polygon in its pixels, its corners rounded or
+// not), the quads of the display's rows and of the numbers printed on it, and where its display window is (empty
+// when it has none).
 struct Device {
-    cv::Mat image, shape;
+    cv::Mat image;
+    std::vector<cv::Point2f> outline;
     std::vector<RowQuad> rows, printed;
     std::vector<std::string> texts;  // what each row shows
     cv::Rect window;
