@@ -189,8 +189,9 @@ Device paintDevice(const DevicePlan& plan, double digitPixels, double minRowPixe
     const std::vector<RowQuad> marked =
         printMarkings(device.image, taken, plan.kind, panelLevel, digitPixels, device.window, random);
     device.printed.insert(device.printed.end(), marked.begin(), marked.end());
-    device.outline = roundedOutline(device.image.size(),
-                                    random.chance(roundedChance) ? digitPixels * random.uniform(0.2, 1.5) : 0.0);
+    // Corners never rounded into the windows.
+    const double radius = std::min({digitPixels * random.uniform(0.2, 1.5), static_cast<double>(std::min({left, right, top, bottom}))});
+    device.outline = roundedOutline(device.image.size(), random.chance(roundedChance) ? radius : 0.0);
     return device;
 }
 
