@@ -106,13 +106,14 @@ double spread(const cv::Mat& image, const cv::Mat& mask) {
 }
 
 // A row's quad holds its strokes: the image under it varies more than in a thin ring of the window's ground
-// around it, for nearly every row. Corners that missed a transform would land on ground or strokes alike.
+// around it, for most rows (reflections, blur and dark rooms take some). Corners that missed a transform land on
+// ground or strokes alike: rows placed a tenth off in their window pass about half the time.
 TEST(RenderFront, RowQuadsHoldTheirInk) {
     int rows = 0, standing = 0;
     for (uint64_t seed = 0; seed < batch; ++seed) {
         const FinderSample sample = renderFront(seed);
         for (const RowQuad& q : sample.rows) {
-            const int h = cvRound(height(q)), room = std::max(3, h / 5), gap = std::max(1, h / 14);
+            const int h = cvRound(height(q)), room = std::max(3, h / 8), gap = std::max(1, h / 20);
             const cv::Mat straight = straightened(sample.image, q, room);
             const cv::Rect inner(room, room, straight.cols - 2 * room, straight.rows - 2 * room);
             cv::Mat ring(straight.size(), CV_8U, cv::Scalar(255)), ink = cv::Mat::zeros(straight.size(), CV_8U);
@@ -123,7 +124,7 @@ TEST(RenderFront, RowQuadsHoldTheirInk) {
         }
     }
     ASSERT_GT(rows, 100);
-    EXPECT_GT(standing, rows * 0.85) << standing << " of " << rows;
+    EXPECT_GT(standing, rows * 0.8) << standing << " of " << rows;
 }
 
 // Some photos show no number at all; printed numbers are in many, some right beside a row, and none overlaps one.

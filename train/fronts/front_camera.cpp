@@ -62,28 +62,36 @@ cv::Mat frameView(cv::Size photo, cv::Point2f anchor, const std::vector<RowQuad>
 }
 
 cv::Mat shoot(const Device& device, const cv::Mat& view, cv::Size photo, double digitPixels, RandomSource& random) {
-    // The canvas covers what the photo sees, in the front's pixels.
-    const float w = static_cast<float>(photo.width), h = static_cast<float>(photo.height);
-    std::vector<cv::Point2f> corners = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    cv::perspectiveTransform(corners, corners, view.inv());
-    const cv::Rect seen = cv::boundingRect(corners);
-    const cv::Rect area(seen.x - 2, seen.y - 2, seen.width + 4, seen.height + 4);
-    cv::Mat canvas(area.size(), CV_32F);
-    paintGround(canvas, digitPixels, random);
-    const cv::Rect front = cv::Rect(cv::Point(0, 0), device.image.size()) & area;
-    if (!front.empty()) {
-        cv::Mat target = canvas(front - area.tl());
-        device.image(front).copyTo(target, device.shape(front));
-    }
-    const cv::Mat transform = view * translation(area.x, area.y);
-    cv::Mat shot;
+    // The surroundings are drawn straight in the photo (a random ground looks the same turned), and only the part
+    // of the photo the front covers is warped: most of a wide shot's cost was the ground's warp.
+    cv::Mat shot(photo, CV_32F);
+    paintGround(shot, digitPixels, random);
+    const std::vector<cv::Point2f> outline = warped(device.outline, view);
+    const cv::Rect covered = cv::boundingRect(outline);
+    const cv::Rect roi = cv::Rect(covered.x - 1, covered.y - 1, covered.width + 2, covered.height + 2) &
+                         cv::Rect(0, 0, photo.width, photo.height);
+    if (roi.empty()) return shot;
+    const cv::Mat transform = translation(-roi.x, -roi.y) * view;
+    cv::Mat front;
     // A view without depth warps as an affine map, at half the cost.
     if (transform.at<double>(2, 0) == 0.0 && transform.at<double>(2, 1) == 0.0) {
-        cv::warpAffine(canvas, shot, transform.rowRange(0, 2) / transform.at<double>(2, 2), photo, cv::INTER_LINEAR,
-                       cv::BORDER_REPLICATE);
+        cv::warpAffine(device.image, front, transform.rowRange(0, 2) / transform.at<double>(2, 2), roi.size(),
+                       cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     } else {
-        cv::warpPerspective(canvas, shot, transform, photo, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        cv::warpPerspective(device.image, front, transform, roi.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     }
+    // The outline's polygon, anti-aliased, says how much of each pixel the front covers (fillPoly takes centres).
+    constexpr int shift = 4;
+    std::vector<cv::Point> corners;
+    for (const cv::Point2f& p : outline) {
+        corners.emplace_back(cvRound((p.x - roi.x - 0.5f) * (1 << shift)), cvRound((p.y - roi.y - 0.5f) * (1 << shift)));
+    }
+    cv::Mat cover = cv::Mat::zeros(roi.size(), CV_8U);
+    cv::fillPoly(cover, std::vector<std::vector<cv::Point>>{corners}, cv::Scalar(255), cv::LINE_AA, shift);
+    cv::Mat weight;
+    cover.convertTo(weight, CV_32F, 1.0 / 255.0);
+    cv::Mat ground = shot(roi);
+    ground += (front - ground).mul(weight);
     return shot;
 }
 

@@ -16,7 +16,9 @@ namespace {
 
 constexpr double blankWindowChance = 0.4;   // of fronts showing no number: a display that is off
 constexpr double roundedChance = 0.5;
+constexpr int arcSteps = 6;                 // straight pieces of a rounded corner
 constexpr double rowLabelChance = 0.7;      // a pump's words beside each of its rows
+constexpr double separateChance = 0.4;      // of pumps with several rows: a window for each
 constexpr double blankSize = 6.0;           // digit heights of a blank window's side, at most
 
 const std::vector<std::string> pumpRowWords = {"SALE", "TOTAL", "$", "AMOUNT", "LITRES", "VOLUME", "GALLONS",
@@ -28,33 +30,57 @@ double panelLevelFor(DeviceKind kind, RandomSource& random) {
     return random.chance(0.6) ? random.uniform(15.0, 90.0) : random.uniform(90.0, 150.0);
 }
 
-cv::Mat roundedShape(cv::Size size, int radius) {
-    cv::Mat shape = cv::Mat::zeros(size, CV_8U);
-    radius = std::min({radius, size.width / 2, size.height / 2});
-    cv::rectangle(shape, cv::Rect(radius, 0, size.width - 2 * radius, size.height), cv::Scalar(255), cv::FILLED);
-    cv::rectangle(shape, cv::Rect(0, radius, size.width, size.height - 2 * radius), cv::Scalar(255), cv::FILLED);
-    for (const cv::Point& c : {cv::Point(radius, radius), cv::Point(size.width - radius - 1, radius),
-                               cv::Point(radius, size.height - radius - 1),
-                               cv::Point(size.width - radius - 1, size.height - radius - 1)}) {
-        cv::circle(shape, c, radius, cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+// The panel's edge: a rectangle whose corners are quarter circles of the radius.
+std::vector<cv::Point2f> roundedOutline(cv::Size size, double radius) {
+    const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    const float r = static_cast<float>(std::min({radius, size.width / 2.0, size.height / 2.0}));
+    const std::vector<cv::Point2f> centres = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
+    std::vector<cv::Point2f> outline;
+    for (size_t corner = 0; corner < centres.size(); ++corner) {
+        for (int step = 0; step <= arcSteps; ++step) {
+            const double a = (static_cast<double>(corner) - 1.0 + static_cast<double>(step) / arcSteps) * CV_PI / 2;
+            outline.emplace_back(centres[corner].x + r * static_cast<float>(std::cos(a)),
+                                 centres[corner].y + r * static_cast<float>(std::sin(a)));
+        }
     }
-    return shape;
+    return outline;
 }
 
-// A pump's words to the left of its rows, outside the window, each level with its row.
-void labelRows(cv::Mat& panel, std::vector<cv::Rect>& taken, const std::vector<RowQuad>& rows, const cv::Rect& window,
+// A pump's words to the left of its rows, outside the windows, each level with its row.
+void labelRows(cv::Mat& panel, std::vector<cv::Rect>& taken, const std::vector<RowQuad>& rows, const cv::Rect& windows,
                double ink, RandomSource& random) {
     for (const RowQuad& row : rows) {
         const cv::Rect2f box = boundsOf({row});
         const int height = std::max(7, cvRound(box.height * random.uniform(0.25, 0.5)));
         const PrintedText text = printText(random.pick(pumpRowWords), random.pick(fontFiles(FontKind::printed)), height);
         if (text.ink.empty()) continue;
-        const cv::Rect spot(window.x - height - text.ink.width,
-                            cvRound(window.y + box.y + box.height / 2) - text.ink.height / 2, text.ink.width, text.ink.height);
+        const cv::Rect spot(windows.x - height - text.ink.width, cvRound(box.y + box.height / 2) - text.ink.height / 2,
+                            text.ink.width, text.ink.height);
         if ((spot & cv::Rect(0, 0, panel.cols, panel.rows)) != spot) continue;
         stamp(panel, text.mask, spot.tl() - text.ink.tl(), ink);
         taken.push_back(spot);
     }
+}
+
+// The display with only this row, at its own size: a window of its own.
+DisplayPlan alone(const DisplayPlan& display, const PlannedRow& row) {
+    DisplayPlan own = display;
+    own.rows = {row};
+    own.rows[0].relativeHeight = 1.0;
+    return own;
+}
+
+// The display's windows: one holding every row, or one for each row, each as large as its row asks.
+std::vector<DisplayWindow> paintWindows(const DevicePlan& plan, double digitPixels, double minRowPixels,
+                                        RandomSource& random) {
+    if (!plan.separateWindows) return {paintWindow(plan.display, digitPixels, minRowPixels, random)};
+    std::vector<DisplayWindow> windows;
+    for (size_t i = 0; i < plan.display.rows.size(); ++i) {
+        const double rowPixels = digitPixels * plan.display.rows[i].relativeHeight;
+        if (i > 0 && rowPixels < minRowPixels) continue;
+        windows.push_back(paintWindow(alone(plan.display, plan.display.rows[i]), rowPixels, minRowPixels, random));
+    }
+    return windows;
 }
 
 // The frame around the window: a rim of its own shade, sometimes a second one.
@@ -77,6 +103,8 @@ DevicePlan planDevice(DeviceKind kind, bool showsNumber, bool closeUp, RandomSou
     // A close-up's rim is narrow; below the window there is often room for a word or a number.
     const auto margin = [&](double lo, double hi) { return closeUp ? random.uniform(0.1, 0.8) : random.uniform(lo, hi); };
     const auto below = [&](double lo, double hi) { return closeUp ? random.uniform(0.1, 1.6) : random.uniform(lo, hi); };
+    plan.separateWindows = kind == DeviceKind::fuelPump && plan.display.rows.size() > 1 && random.chance(separateChance);
+    plan.windowGap = random.uniform(0.3, 1.5);
     switch (kind) {
         case DeviceKind::fuelPump:
             plan.left = margin(1.5, 4.0), plan.right = margin(0.5, 3.0), plan.top = margin(0.5, 3.0), plan.bottom = below(2.0, 8.0);
@@ -94,9 +122,18 @@ DevicePlan planDevice(DeviceKind kind, bool showsNumber, bool closeUp, RandomSou
 }
 
 cv::Size2d estimatedWindow(const DevicePlan& plan) {
-    if (plan.showsNumber) return estimatedWindowSize(plan.display);
-    const double side = std::min(blankSize, estimatedWindowSize(plan.display).width);
-    return {side, side * 0.4};
+    if (!plan.showsNumber) {
+        const double side = std::min(blankSize, estimatedWindowSize(plan.display).width);
+        return {side, side * 0.4};
+    }
+    if (!plan.separateWindows) return estimatedWindowSize(plan.display);
+    double width = 0.0, height = -plan.windowGap;
+    for (const PlannedRow& row : plan.display.rows) {
+        const cv::Size2d size = estimatedWindowSize(alone(plan.display, row)) * row.relativeHeight;
+        width = std::max(width, size.width);
+        height += size.height + plan.windowGap;
+    }
+    return {width, height};
 }
 
 cv::Size2d estimatedFront(const DevicePlan& plan) {
@@ -106,48 +143,55 @@ cv::Size2d estimatedFront(const DevicePlan& plan) {
 
 Device paintDevice(const DevicePlan& plan, double digitPixels, double minRowPixels, RandomSource& random) {
     Device device;
-    cv::Mat window;
+    std::vector<DisplayWindow> windows;
     if (plan.showsNumber) {
-        DisplayWindow painted = paintWindow(plan.display, digitPixels, minRowPixels, random);
-        window = painted.image;
-        device.rows = painted.rows;
-        device.texts = painted.texts;
-        device.kind = painted.kind;
+        windows = paintWindows(plan, digitPixels, minRowPixels, random);
+        device.kind = windows.front().kind + (windows.size() > 1 ? "-windows" : "");
     } else {
         const cv::Size2d size = estimatedWindow(plan);
-        window = cv::Mat(std::max(4, cvRound(size.height * digitPixels)), std::max(4, cvRound(size.width * digitPixels)),
-                         CV_32F, cv::Scalar(plan.display.shades.window));
+        windows.push_back({cv::Mat(std::max(4, cvRound(size.height * digitPixels)), std::max(4, cvRound(size.width * digitPixels)),
+                                   CV_32F, cv::Scalar(plan.display.shades.window)), {}, {}, "off"});
         device.kind = "off";
+    }
+    const int gap = cvRound(plan.windowGap * digitPixels);
+    int width = 0, height = -gap;
+    for (const DisplayWindow& w : windows) {
+        width = std::max(width, w.image.cols);
+        height += w.image.rows + gap;
     }
     const int left = cvRound(plan.left * digitPixels), right = cvRound(plan.right * digitPixels);
     const int top = cvRound(plan.top * digitPixels), bottom = cvRound(plan.bottom * digitPixels);
     const double panelLevel = panelLevelFor(plan.kind, random);
-    device.image = cv::Mat(window.rows + top + bottom, window.cols + left + right, CV_32F, cv::Scalar(panelLevel));
+    device.image = cv::Mat(height + top + bottom, width + left + right, CV_32F, cv::Scalar(panelLevel));
     const bool hasWindow = plan.showsNumber || random.chance(blankWindowChance);
     std::vector<cv::Rect> taken;
     if (hasWindow) {
-        device.window = cv::Rect(left, top, window.cols, window.rows);
-        drawBezel(device.image, device.window, plan.display.shades.window, digitPixels, random);
-        window.copyTo(device.image(device.window));
+        int y = top;
+        for (const DisplayWindow& w : windows) {
+            const cv::Rect at(left + cvRound((width - w.image.cols) * plan.display.align), y, w.image.cols, w.image.rows);
+            drawBezel(device.image, at, plan.display.shades.window, digitPixels, random);
+            w.image.copyTo(device.image(at));
+            for (const RowQuad& row : w.rows) device.rows.push_back(placed(row, 1.0, 1.0, cv::Point2f(at.tl())));
+            device.texts.insert(device.texts.end(), w.texts.begin(), w.texts.end());
+            device.window = device.window.empty() ? at : device.window | at;
+            y += w.image.rows + gap;
+        }
         const int clear = std::max(2, cvRound(digitPixels * 0.35));
         taken.push_back(cv::Rect(device.window.x - clear, device.window.y - clear, device.window.width + 2 * clear,
                                  device.window.height + 2 * clear));
-        for (RowQuad& row : device.rows) row = placed(row, 1.0, 1.0, cv::Point2f(device.window.tl()));
     }
     const double ink = contrastingLevel(panelLevel, random.uniform(60.0, 150.0), random);
     if (plan.kind == DeviceKind::fuelPump && !device.rows.empty() && random.chance(rowLabelChance)) {
-        std::vector<RowQuad> inWindow;
-        for (const RowQuad& row : device.rows) inWindow.push_back(placed(row, 1.0, 1.0, -cv::Point2f(device.window.tl())));
-        labelRows(device.image, taken, inWindow, device.window, ink, random);
+        labelRows(device.image, taken, device.rows, device.window, ink, random);
     }
     // Small parts first: the markings fill what room is left.
     device.printed = drawParts(device.image, taken, plan.kind, panelLevel, digitPixels, random);
     const std::vector<RowQuad> marked =
         printMarkings(device.image, taken, plan.kind, panelLevel, digitPixels, device.window, random);
     device.printed.insert(device.printed.end(), marked.begin(), marked.end());
-    device.shape = random.chance(roundedChance)
-                       ? roundedShape(device.image.size(), cvRound(digitPixels * random.uniform(0.2, 1.5)))
-                       : cv::Mat(device.image.size(), CV_8U, cv::Scalar(255));
+    // Corners never rounded into the windows.
+    const double radius = std::min({digitPixels * random.uniform(0.2, 1.5), static_cast<double>(std::min({left, right, top, bottom}))});
+    device.outline = roundedOutline(device.image.size(), random.chance(roundedChance) ? radius : 0.0);
     return device;
 }
 

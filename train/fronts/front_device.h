@@ -17,13 +17,17 @@ struct DevicePlan {
     DeviceKind kind = DeviceKind::counter;
     bool showsNumber = true;  // false: no display, or a blank one
     DisplayPlan display;
-    double left = 1, right = 1, top = 1, bottom = 1;  // panel beyond the window
+    bool separateWindows = false;  // a window of its own for each row, as many pumps have
+    double windowGap = 0.5;        // between separate windows
+    double left = 1, right = 1, top = 1, bottom = 1;  // panel beyond the windows
 };
 
-// A painted front: the panel (32-bit float grey) and its outline (8-bit, 255 inside), the quads of the display's
-// rows and of the numbers printed on it, and where its display window is (empty when it has none).
+// A painted front: the panel (32-bit float grey) and its outline (a polygon in its pixels, its corners rounded or
+// not), the quads of the display's rows and of the numbers printed on it, and where its display window is (empty
+// when it has none).
 struct Device {
-    cv::Mat image, shape;
+    cv::Mat image;
+    std::vector<cv::Point2f> outline;
     std::vector<RowQuad> rows, printed;
     std::vector<std::string> texts;  // what each row shows
     cv::Rect window;
@@ -33,7 +37,7 @@ struct Device {
 // A close-up keeps only a rim of panel around the window.
 DevicePlan planDevice(DeviceKind kind, bool showsNumber, bool closeUp, RandomSource& random);
 
-// The window's and the whole front's size in main digit heights, roughly.
+// The windows' and the whole front's size in main digit heights, roughly.
 cv::Size2d estimatedWindow(const DevicePlan& plan);
 cv::Size2d estimatedFront(const DevicePlan& plan);
 

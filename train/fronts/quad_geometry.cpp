@@ -20,17 +20,23 @@ RowQuad placed(const RowQuad& quad, double scaleX, double scaleY, cv::Point2f of
     return moved;
 }
 
-std::vector<RowQuad> warped(const std::vector<RowQuad>& quads, const cv::Mat& transform) {
-    if (quads.empty()) return {};
+std::vector<cv::Point2f> warped(const std::vector<cv::Point2f>& points, const cv::Mat& transform) {
+    if (points.empty()) return {};
     // Edges to centres and back: the warp maps pixel (x, y)'s centre, which sits at edge coordinate x + 0.5.
     const cv::Point2f half(0.5f, 0.5f);
+    std::vector<cv::Point2f> moved;
+    for (const cv::Point2f& p : points) moved.push_back(p - half);
+    cv::perspectiveTransform(moved, moved, transform);
+    for (cv::Point2f& p : moved) p += half;
+    return moved;
+}
+
+std::vector<RowQuad> warped(const std::vector<RowQuad>& quads, const cv::Mat& transform) {
     std::vector<cv::Point2f> points;
-    for (const RowQuad& q : quads) {
-        for (const cv::Point2f& p : q.corners) points.push_back(p - half);
-    }
-    cv::perspectiveTransform(points, points, transform);
+    for (const RowQuad& q : quads) points.insert(points.end(), q.corners.begin(), q.corners.end());
+    points = warped(points, transform);
     std::vector<RowQuad> out(quads.size());
-    for (size_t i = 0; i < points.size(); ++i) out[i / 4].corners[i % 4] = points[i] + half;
+    for (size_t i = 0; i < points.size(); ++i) out[i / 4].corners[i % 4] = points[i];
     return out;
 }
 
