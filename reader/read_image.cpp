@@ -20,7 +20,12 @@ bool hasDigit(const std::string& text) {
 
 std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder) {
     std::vector<RowSource> sources = {imageAsRow};
-    if (finder != nullptr) sources.push_back([finder](const cv::Mat& grey) { return finderRows(grey, *finder); });
+    if (finder != nullptr)
+        sources.push_back([finder](const cv::Mat& grey) {
+            // A row-shaped image is a crop of its row already, which the finder, shown photos, cuts worse.
+            if (grey.cols >= rowShapedAspect * grey.rows) return std::vector<Row>{};
+            return finderRows(grey, *finder);
+        });
     sources.push_back(windowRows);
     return sources;
 }
@@ -35,7 +40,7 @@ std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, co
             if (rowsRead != nullptr) rowsRead->push_back({s, row.corners, row.score, reading});
             reading.confidence *= row.score;
             if (!hasDigit(reading.text)) continue;
-            sure = sure || reading.confidence >= sureConfidence;
+            sure = sure || (s == 0 && reading.confidence >= sureConfidence);
             readings.push_back(std::move(reading));
         }
     }

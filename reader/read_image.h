@@ -14,8 +14,12 @@ namespace readout::reader {
 // digit rows of its display windows. The sources refer to the finder, which must outlive them.
 std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder);
 
-// A reading this sure ends the search: the sources after the one that gave it are not asked. A crop or a display
-// window reads surely as itself, and only a photo needs its windows looked for.
+// An image at least this many times wider than high is a row as given: the finder is not asked for its rows.
+constexpr double rowShapedAspect = 2.5;
+
+// A reading of the image as given this sure ends the search: no other source is asked. A crop or a display window
+// reads surely as itself, and only a photo needs its rows looked for; the finder's rows, however sure, do not stop
+// the windows from being read too.
 constexpr float sureConfidence = 0.9f;
 
 // One row read, for a drawing of what the reader tried: the source that gave it (its place among the sources),
@@ -27,10 +31,10 @@ struct RowRead {
     Reading reading;
 };
 
-// Reads the rows the sources give, asking one source after another until a reading is sure: the readings with a
-// digit, most confident first (the first found among equals), each text once (where it was read most surely).
-// A reading's confidence is the recogniser's times its row's score.
-// Every row read is added to rowsRead when it is given.
+// Reads the rows the sources give, one source after another unless the first gives a sure reading: the readings
+// with a digit, most confident first (the first found among equals), each text once (where it was read most
+// surely). A reading's confidence is the recogniser's times its row's score. Every row read is added to rowsRead
+// when it is given.
 std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
                                std::vector<RowRead>* rowsRead = nullptr);
 

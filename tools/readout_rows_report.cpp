@@ -1,7 +1,8 @@
-// readout-rows-report MODELS LABELS.tsv [--misses]: for every image of a labels file, what each row source of the
-// learned reader gave: per source of images, the share whose reading a row of the image as given, of the finder
-// or of the windows holds whole (some row of it reads the expected digits), and the share the answer gets right.
-// --misses lists the images answered wrongly with every row tried.
+// readout-rows-report MODELS LABELS.tsv [--misses] [--without SOURCE]: for every image of a labels file, what each
+// row source of the learned reader gave: per source of images, the share whose reading a row of the image as
+// given, of the finder or of the windows holds whole (some row of it reads the expected digits), and the share the
+// answer gets right. --misses lists the images answered wrongly with every row tried; --without reads without a
+// row source (image, finder or window), to tell what it adds.
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -27,11 +28,17 @@ struct Tally {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: readout-rows-report MODELS LABELS.tsv [--misses]\n";
+        std::cerr << "usage: readout-rows-report MODELS LABELS.tsv [--misses] [--without SOURCE]\n";
         return 2;
     }
     cv::setNumThreads(1);
-    const bool misses = argc > 3 && std::string(argv[3]) == "--misses";
+    bool misses = false;
+    std::string without;
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--misses") misses = true;
+        if (arg == "--without" && i + 1 < argc) without = argv[++i];
+    }
     readout::reader::LearnedModels models;
     std::string error;
     if (!readout::reader::loadLearnedModels(argv[1], models, error)) {
@@ -43,7 +50,12 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 1;
     }
-    const std::vector<std::string> names = readout::reader::sourceNames(models);
+    std::vector<std::string> names = readout::reader::sourceNames(models);
+    for (size_t s = names.size(); s-- > 0;)
+        if (names[s] == without) {
+            names.erase(names.begin() + static_cast<long>(s));
+            models.sources.erase(models.sources.begin() + static_cast<long>(s));
+        }
     std::map<std::string, Tally> tallies;
     for (const readout::labels::Label& label : labels.labels) {
         const cv::Mat grey = cv::imread(readout::labels::imagePathOf(labels, label), cv::IMREAD_GRAYSCALE);

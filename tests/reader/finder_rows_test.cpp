@@ -40,6 +40,27 @@ TEST(FinderRows, CutTheRowTheFinderSeesWithAMarginAndItsScore) {
     EXPECT_EQ(rows[0].image.cols, static_cast<int>(std::lround(cv::norm(rows[0].corners[1] - rows[0].corners[0]))));
 }
 
+TEST(FinderRows, LeaveOutARowAsWideAsTheImageAndAskNothingOfARowShapedImage) {
+    LearnedModels models;
+    std::string error;
+    ASSERT_TRUE(loadLearnedModels(folderWithFinder(testing::darkRowFinderNetwork()), models, error)) << error;
+    // A dark bar across most of a light image is a row as wide as the image; the same bar in a larger image is not.
+    const auto barIn = [](cv::Size size) {
+        cv::Mat image(size, CV_8U, cv::Scalar(200));
+        image(cv::Rect(30, 65, 240, 30)).setTo(40);
+        return image;
+    };
+    const cv::Mat narrow = barIn({300, 160});
+    ASSERT_LT(narrow.cols, rowShapedAspect * narrow.rows);
+    ASSERT_FALSE(findRows(narrow, models.finder).empty());
+    EXPECT_TRUE(finderRows(narrow, models.finder).empty());
+    EXPECT_EQ(finderRows(barIn({600, 320}), models.finder).size(), 1u);
+    std::vector<RowRead> tried;
+    readImage(testing::blockRow(6), models.recogniser, models.sources, &tried);
+    EXPECT_TRUE(std::none_of(tried.begin(), tried.end(), [](const RowRead& r) { return r.source == 1; }))
+        << "a row-shaped image is not shown to the finder";
+}
+
 TEST(FinderRows, AreReadAfterTheImageAsARowAndTheirScoreWeighsTheReading) {
     LearnedModels models;
     std::string error;
