@@ -11,7 +11,7 @@ namespace readout::reader {
 
 // Around a found row, of its height: the finder's box is a cell's guess, and a cut digit is a lost one.
 constexpr double foundMarginAcross = 0.25;
-constexpr double foundMarginAlong = 0.6;
+constexpr double foundMarginAlong = 1.5;
 // A found row nearly as wide as the image is the image as a row, read already; its cut would be a worse one.
 constexpr float maxRowWidthShare = 0.8f;
 
