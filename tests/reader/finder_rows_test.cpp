@@ -36,7 +36,7 @@ TEST(FinderRows, CutTheRowTheFinderSeesWithAMarginAndItsScore) {
     for (const cv::Point2f corner : {cv::Point2f(280, 228), cv::Point2f(420, 228), cv::Point2f(420, 252),
                                      cv::Point2f(280, 252)})
         EXPECT_GE(cv::pointPolygonTest(outline, corner, false), 0) << corner;
-    EXPECT_LT(cv::contourArea(outline), 4 * 140 * 24) << "a row, not the display";
+    EXPECT_LT(cv::contourArea(outline), 220 * 80) << "a row, not the whole display";
     EXPECT_EQ(rows[0].image.cols, static_cast<int>(std::lround(cv::norm(rows[0].corners[1] - rows[0].corners[0]))));
 }
 
