@@ -42,7 +42,8 @@ class Reader:
         windows found in it, cut out, levelled, scaled, contrast-normalised and sheared upright (up to 19
         readings per image, so slower), and answers what most readings support.
       - "learned": libreadout-reader.so, with the row recogniser in model_dir (row-recogniser.prototxt and
-        row-recogniser.caffemodel), or in the first default folder holding one: the image and the display windows
+        row-recogniser.caffemodel, and the row finder's row-finder.prototxt and row-finder.caffemodel when there),
+        or in the first default folder holding one: the image, the rows the finder sees and the display windows
         found in it are read as whole rows, and every reading has a confidence and its corners (readings()).
 
     Threads: libreadout keeps one network per process and its calls must not overlap, so every call of the exact
