@@ -19,8 +19,8 @@ std::vector<std::string> filesWithExtension(const fs::path& folder, const std::s
     std::vector<std::string> found;
     std::error_code error;
     for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
-        // The row recogniser may share the folder; it is no glyph network.
-        if (it->path().extension() == extension && !isRowRecogniserFile(it->path().filename().string()) &&
+        // The learned reader's networks may share the folder; they are no glyph network.
+        if (it->path().extension() == extension && !isLearnedReaderFile(it->path().filename().string()) &&
             it->is_regular_file(error)) {
             found.push_back(it->path().string());
         }

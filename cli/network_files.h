@@ -11,7 +11,7 @@ struct NetworkFiles {
     std::string weights;
 };
 
-// The network in a folder that holds exactly one .prototxt and one .caffemodel file besides the row recogniser's
+// The network in a folder that holds exactly one .prototxt and one .caffemodel file besides the learned reader's
 // (the learned engine's, which may share the folder). On failure false, with error naming the folder and what
 // is wrong with it.
 bool findNetworkInFolder(const std::string& folder, NetworkFiles& files, std::string& error);

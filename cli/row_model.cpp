@@ -10,8 +10,11 @@ namespace fs = std::filesystem;
 
 }  // namespace
 
-bool isRowRecogniserFile(const std::string& fileName) {
-    return fileName == rowRecogniserDescription || fileName == rowRecogniserWeights;
+bool isLearnedReaderFile(const std::string& fileName) {
+    for (const char* name : {rowRecogniserDescription, rowRecogniserWeights, rowFinderDescription, rowFinderWeights}) {
+        if (fileName == name) return true;
+    }
+    return false;
 }
 
 std::string describeRowModelProblem(const std::string& folder) {

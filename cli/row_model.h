@@ -9,8 +9,13 @@ namespace readout::cli {
 constexpr const char* rowRecogniserDescription = "row-recogniser.prototxt";
 constexpr const char* rowRecogniserWeights = "row-recogniser.caffemodel";
 
-// True for the name of one of the row recogniser's files (which a glyph network folder may hold beside it).
-bool isRowRecogniserFile(const std::string& fileName);
+// The row finder's two files, which the learned reader reads from the same folder when they are there.
+constexpr const char* rowFinderDescription = "row-finder.prototxt";
+constexpr const char* rowFinderWeights = "row-finder.caffemodel";
+
+// True for the name of one of the learned reader's files, the row recogniser's or the row finder's (which a glyph
+// network folder may hold beside it).
+bool isLearnedReaderFile(const std::string& fileName);
 
 // Why the folder cannot give the learned engine its row recogniser (no such folder, a file missing), or "".
 std::string describeRowModelProblem(const std::string& folder);
