@@ -1,5 +1,6 @@
 """Where the models are: a glyph network's two files in a folder holding one .prototxt and one .caffemodel, and the
-learned engine's row recogniser (row-recogniser.prototxt and row-recogniser.caffemodel), which may share it."""
+learned engine's row recogniser (row-recogniser.prototxt and row-recogniser.caffemodel) and row finder
+(row-finder.prototxt and row-finder.caffemodel), which may share it."""
 
 import os
 from pathlib import Path
@@ -12,6 +13,7 @@ PathLike = Union[str, os.PathLike]
 _PACKAGE = Path(__file__).resolve().parent
 _SOURCE_TREE = _PACKAGE.parents[2]  # bindings/python/readout -> the checkout's root
 ROW_RECOGNISER_FILES = ("row-recogniser.prototxt", "row-recogniser.caffemodel")
+LEARNED_READER_FILES = ROW_RECOGNISER_FILES + ("row-finder.prototxt", "row-finder.caffemodel")
 
 
 class NetworkFiles(NamedTuple):
@@ -29,7 +31,7 @@ def default_model_dirs() -> List[Path]:
 
 
 def _only_file(folder: Path, suffix: str) -> str:
-    found = sorted(path for path in folder.glob("*" + suffix) if path.name not in ROW_RECOGNISER_FILES)
+    found = sorted(path for path in folder.glob("*" + suffix) if path.name not in LEARNED_READER_FILES)
     if len(found) != 1:
         what = "no" if not found else f"{len(found)}"
         raise NetworkLoadError(f"{folder} holds {what} {suffix} files; a network folder holds exactly one")
@@ -37,7 +39,7 @@ def _only_file(folder: Path, suffix: str) -> str:
 
 
 def network_in(folder: PathLike) -> NetworkFiles:
-    """The network in folder: its one .prototxt (description) and one .caffemodel (weights), the row recogniser's
+    """The network in folder: its one .prototxt (description) and one .caffemodel (weights), the learned reader's
     apart."""
     folder = Path(folder)
     if not folder.is_dir():
@@ -50,7 +52,7 @@ def find_network(model_dir: Optional[PathLike]) -> NetworkFiles:
     if model_dir is not None:
         return network_in(model_dir)
     for folder in default_model_dirs():
-        if any(path.name not in ROW_RECOGNISER_FILES for path in folder.glob("*.prototxt")):
+        if any(path.name not in LEARNED_READER_FILES for path in folder.glob("*.prototxt")):
             return network_in(folder)
     searched = ", ".join(str(folder) for folder in default_model_dirs())
     raise NetworkLoadError(f"no default network found (searched {searched}); pass model_dir")

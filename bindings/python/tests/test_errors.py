@@ -197,3 +197,11 @@ def test_a_library_path_in_the_environment_that_names_no_file(monkeypatch, tmp_p
     monkeypatch.setenv("READOUT_LIBRARY", str(tmp_path / "absent.so"))
     with pytest.raises(LibraryNotFoundError, match="absent.so"):
         find_library()
+
+
+def test_the_learned_readers_files_beside_a_network_are_not_taken_for_it(network_dir, tmp_path, scene):
+    for path in network_dir(7).iterdir():
+        shutil.copy(path, tmp_path / path.name)
+    for name in readout.network_files.LEARNED_READER_FILES:
+        tmp_path.joinpath(name).write_text("not the glyph network")
+    assert Reader(tmp_path).read(scene(3)) == "777"
