@@ -1,5 +1,7 @@
 #include "ctc_decode.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cctype>
 
@@ -55,7 +57,7 @@ std::string textOf(const std::vector<DecodedChar>& chars) {
 float confidenceOf(const std::vector<DecodedChar>& chars) {
     float confidence = 1.0f;
     for (const DecodedChar& c : chars) confidence *= c.probability;
-    return confidence;
+    return chars.empty() ? confidence : std::pow(confidence, 1.0f / static_cast<float>(chars.size()));
 }
 
 }  // namespace readout::reader

@@ -25,7 +25,8 @@ std::vector<DecodedChar> numberOf(const std::vector<DecodedChar>& chars);
 
 std::string textOf(const std::vector<DecodedChar>& chars);
 
-// The chance that every character is right: the product of their probabilities (1 for none).
+// How sure the reading is: the geometric mean of its characters' probabilities (1 for none), so that a long row
+// is not less sure than a short one for its length alone.
 float confidenceOf(const std::vector<DecodedChar>& chars);
 
 }  // namespace readout::reader

@@ -1,5 +1,7 @@
 #include "ctc_decode.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "row_alphabet.h"
@@ -52,7 +54,9 @@ TEST(DecodeGreedy, GivesEachCharacterItsBestColumnAndItsSpan) {
     EXPECT_EQ(chars[0].firstColumn, 1);
     EXPECT_EQ(chars[0].lastColumn, 2);
     EXPECT_EQ(chars[1].firstColumn, 4);
-    EXPECT_NEAR(confidenceOf(chars), 0.95f * 0.9f, 1e-6);
+    EXPECT_NEAR(confidenceOf(chars), std::sqrt(0.95f * 0.9f), 1e-6);
+    const std::vector<DecodedChar> longer(6, chars[0]);
+    EXPECT_NEAR(confidenceOf(longer), 0.95f, 1e-6) << "as sure as its characters, whatever its length";
     EXPECT_FLOAT_EQ(confidenceOf({}), 1.0f);
 }
 

@@ -66,7 +66,7 @@ TEST(FinderRows, AreReadAfterTheImageAsARowAndTheirScoreWeighsTheReading) {
     std::string error;
     ASSERT_TRUE(loadLearnedModels(folderWithFinder(testing::darkRowFinderNetwork()), models, error)) << error;
     ASSERT_EQ(sourceNames(models), (std::vector<std::string>{"image", "finder", "window"}));
-    // Without the windows, so that the finder's reading is the one kept.
+    // Without the windows, whose reading of the same row would be kept instead of the finder's.
     const std::vector<RowSource> imageThenFinder(models.sources.begin(), models.sources.begin() + 2);
     std::vector<RowRead> tried;
     const std::vector<Reading> readings = readImage(testing::smallDisplayPhoto(), models.recogniser, imageThenFinder, &tried);
@@ -74,10 +74,10 @@ TEST(FinderRows, AreReadAfterTheImageAsARowAndTheirScoreWeighsTheReading) {
     EXPECT_EQ(tried[0].source, 0u) << "the image as given comes first";
     EXPECT_EQ(tried[1].source, 1u);
     EXPECT_EQ(tried[1].reading.text, "7777");
-    ASSERT_FALSE(readings.empty());
-    EXPECT_EQ(readings[0].text, "7777");
+    const auto sevens = std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.text == "7777"; });
+    ASSERT_NE(sevens, readings.end());
     EXPECT_LT(tried[1].score, 1.0f);
-    EXPECT_NEAR(readings[0].confidence, tried[1].reading.confidence * tried[1].score, 1e-6);
+    EXPECT_NEAR(sevens->confidence, tried[1].reading.confidence * tried[1].score, 1e-6);
 }
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
