@@ -27,14 +27,6 @@ bool parseJobs(const std::string& value, int& jobs) {
     return jobs >= 1 && jobs <= mostJobs;
 }
 
-bool parseConfidence(const std::string& value, float& confidence) {
-    char* end = nullptr;
-    const double parsed = std::strtod(value.c_str(), &end);
-    if (end != value.c_str() + value.size() || !std::isfinite(parsed) || parsed < 0.0 || parsed > 1.0) return false;
-    confidence = static_cast<float>(parsed);
-    return true;
-}
-
 bool parseFormat(const std::string& value, Format& format) {
     if (value == "text") format = Format::text;
     else if (value == "tsv") format = Format::tsv;
@@ -133,6 +125,14 @@ bool checkCombination(const Options& options, const Given& given, std::string& e
 }
 
 }  // namespace
+
+bool parseConfidence(const std::string& value, float& confidence) {
+    char* end = nullptr;
+    const double parsed = std::strtod(value.c_str(), &end);
+    if (end != value.c_str() + value.size() || !std::isfinite(parsed) || parsed < 0.0 || parsed > 1.0) return false;
+    confidence = static_cast<float>(parsed);
+    return true;
+}
 
 bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error) {
     Given given;
