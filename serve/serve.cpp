@@ -44,6 +44,7 @@ struct Service {
     Metrics metrics;
     ReadQueue queue;
     WorkerSet workers;
+    int listeningSocket = -1;
 };
 
 void answerError(httplib::Response& response, int status, const std::string& message) {
@@ -171,7 +172,7 @@ void route(Service& service, httplib::Server& server) {
     });
 }
 
-void limit(const ServeOptions& options, httplib::Server& server) {
+void limit(Service& service, httplib::Server& server) {
     server.set_payload_max_length(mostRequestBytes);
     server.set_read_timeout(socketTimeoutSeconds, 0);
     server.set_write_timeout(socketTimeoutSeconds, 0);
@@ -180,18 +181,24 @@ void limit(const ServeOptions& options, httplib::Server& server) {
     // Answers are small and written in pieces: waiting to fill a packet would only add latency.
     server.set_tcp_nodelay(true);
     // httplib's default lets another process listen on the same port beside this one and take its requests.
-    server.set_socket_options([](socket_t socket) {
+    server.set_socket_options([&service](socket_t socket) {
         const int yes = 1;
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        service.listeningSocket = socket;
     });
-    const auto connections = static_cast<size_t>(options.connections);
+    const auto connections = static_cast<size_t>(service.options.connections);
     server.new_task_queue = [connections] { return new ConnectionPool(connections); };
 }
 
 // The port listened on, or -1.
-int bind(const ServeOptions& options, httplib::Server& server) {
-    if (options.port == 0) return server.bind_to_any_port(options.host.c_str());
-    return server.bind_to_port(options.host.c_str(), options.port) ? options.port : -1;
+int bind(Service& service, httplib::Server& server) {
+    const ServeOptions& options = service.options;
+    const int port = options.port == 0 ? server.bind_to_any_port(options.host.c_str())
+                                       : (server.bind_to_port(options.host.c_str(), options.port) ? options.port : -1);
+    // httplib listens with a backlog of 5: a burst of clients connecting at once would see their handshakes
+    // dropped and retried a second later. Listening again sets the backlog to the connections served at once.
+    if (port >= 0) ::listen(service.listeningSocket, options.connections);
+    return port;
 }
 
 // SIGINT and SIGTERM stop the server from a thread of their own, not from inside a signal handler.
@@ -214,7 +221,7 @@ std::thread stopOnSignal(httplib::Server& server) {
 }
 
 int serveUntilStopped(Service& service, httplib::Server& server) {
-    const int port = bind(service.options, server);
+    const int port = bind(service, server);
     if (port < 0) {
         cli::complain("cannot listen on " + service.options.host + " port " + std::to_string(service.options.port));
         return cannotListen;
@@ -249,7 +256,7 @@ int runServe(const ServeOptions& options) {
     std::thread signalThread = stopOnSignal(server);
     startDispatching(service.workers, service.queue, service.metrics);
     route(service, server);
-    limit(options, server);
+    limit(service, server);
     const int status = serveUntilStopped(service, server);
     pthread_kill(signalThread.native_handle(), SIGTERM);
     signalThread.join();

@@ -51,7 +51,8 @@ RunningServer::RunningServer(const std::vector<std::string>& arguments) : logPat
     const std::regex listening("serving http://127\\.0\\.0\\.1:([0-9]+)/");
     const auto giveUp = std::chrono::steady_clock::now() + startingTime;
     std::smatch found;
-    for (std::string text = log(); !std::regex_search(text, found, listening); text = log()) {
+    std::string text = log();  // what found points into
+    for (; !std::regex_search(text, found, listening); text = log()) {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid || std::chrono::steady_clock::now() > giveUp) {
             pid = -1;
@@ -70,6 +71,8 @@ httplib::Client RunningServer::client() const {
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(clientTimeoutSeconds, 0);
     client.set_write_timeout(clientTimeoutSeconds, 0);
+    // As browsers and curl do: without it, a body written after its headers waits for their acknowledgement.
+    client.set_tcp_nodelay(true);
     return client;
 }
 
