@@ -1,5 +1,6 @@
 #include "serve/serve.h"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <csignal>
@@ -31,6 +32,8 @@ constexpr int cannotListen = 6;
 constexpr time_t socketTimeoutSeconds = 5;
 constexpr size_t requestsPerConnection = 1000;
 constexpr const char* jsonType = "application/json";
+constexpr size_t largeBufferBytes = 256 * 1024;
+constexpr size_t mostArenas = 4;
 // The page runs its own inline script and styles and talks to this server only.
 constexpr const char* pagePolicy =
     "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src blob:; connect-src 'self'";
@@ -236,8 +239,18 @@ int serveUntilStopped(Service& service, httplib::Server& server) {
 
 }  // namespace
 
+// Every request brings an image of up to 20 MB into whichever connection thread takes it. glibc would raise its
+// mmap threshold after the first large free and then keep such buffers in each thread's arena, so that the
+// server's memory climbs with the number of threads that have ever held a large photo; buffers above a fixed
+// threshold go back to the system when freed instead.
+void returnLargeBuffersWhenFreed() {
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(largeBufferBytes));
+    ::mallopt(M_ARENA_MAX, static_cast<int>(mostArenas));
+}
+
 int runServe(const ServeOptions& options) {
     std::signal(SIGPIPE, SIG_IGN);
+    returnLargeBuffersWhenFreed();
     Service service(options);
     std::string error;
     if (!options.tokenFile.empty() && !loadToken(options.tokenFile, service.token, error)) {
