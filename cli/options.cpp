@@ -225,6 +225,8 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
 std::string helpText() {
     return R"(usage: readout [OPTIONS] IMAGE...
        readout [OPTIONS] --expect LABELS.tsv
+       readout serve [--host ADDRESS] [--port PORT] [--engine ENGINE] [--workers N] [--token-file FILE]
+                     (the reading over HTTP, with a page to try it on: readout serve --help)
 
 Reads the number shown in each image (a display, meter, scale or label) and prints one answer per image, in the
 order given. IMAGE is a file, a folder (every image file below it, sorted by path) or '-' for one image on

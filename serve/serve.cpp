@@ -125,6 +125,7 @@ void readImage(Service& service, const httplib::Request& request, httplib::Respo
     job->deadline = arrived + std::chrono::duration_cast<Clock::duration>(
                                   std::chrono::duration<double>(service.options.timeLimitSeconds));
     std::future<ReadResult> result = job->result.get_future();
+    if (service.workers.alive == 0) return answerError(response, 503, "no worker process is left to read");
     if (!service.queue.offer(job)) {
         response.set_header("Retry-After", "1");
         return answerError(response, 503, "every worker is busy and the queue is full; try again");

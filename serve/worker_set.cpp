@@ -96,8 +96,10 @@ void dispatch(const cli::WorkerProcess& process, ReadQueue& queue, Metrics& metr
         countReadStarted(metrics);
         const ReadResult result = readInWorker(process, *job);
         countReadFinished(metrics);
+        // Health tells of the lost worker before the request that found it out is answered.
+        if (result.workerStopped) --alive;
         job->result.set_value(result);
-        if (result.workerStopped) break;
+        if (result.workerStopped) return;
     }
     --alive;
 }

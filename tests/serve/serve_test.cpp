@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <future>
 #include <iterator>
 #include <string>
@@ -309,6 +310,29 @@ TEST(Serve, RefusesWrongUsageAndAnAddressInUse) {
         READOUT_PROGRAM, {"serve", "--workers", "1", "--port", std::to_string(sharedServer().port)});
     EXPECT_EQ(taken.exitCode, 6) << taken.err;
     EXPECT_NE(taken.err.find("cannot listen on 127.0.0.1 port"), std::string::npos) << taken.err;
+}
+
+std::vector<int> childrenOf(int pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    return std::vector<int>(std::istream_iterator<int>(file), std::istream_iterator<int>());
+}
+
+TEST(Serve, AWorkerThatDiesIsAnInternalFailureAndHealthSaysSo) {
+    RunningServer server({"--workers", "1"});
+    const std::vector<int> workers = childrenOf(server.pid);
+    ASSERT_EQ(workers.size(), 1u);
+    ::kill(workers[0], SIGKILL);
+    httplib::Client client = server.client();
+    const httplib::Result lost = client.Post("/v1/read", fileText(example("led-display-1.png")), "image/png");
+    EXPECT_EQ(lost->status, 500);
+    EXPECT_NE(lost->body.find("stopped a worker process"), std::string::npos) << lost->body;
+    const httplib::Result health = client.Get("/healthz");
+    EXPECT_EQ(health->status, 503);
+    EXPECT_EQ(bodyOf(health).at("ready"), false);
+    EXPECT_EQ(bodyOf(health).at("workers"), 0);
+    const httplib::Result none = client.Post("/v1/read", fileText(example("led-display-1.png")), "image/png");
+    EXPECT_EQ(none->status, 503);
+    EXPECT_NE(none->body.find("no worker process is left"), std::string::npos) << none->body;
 }
 
 TEST(Serve, StopsOnSigtermWithStatusZero) {
