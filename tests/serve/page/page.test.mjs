@@ -108,6 +108,25 @@ test("a photo chosen shows its reading, its confidence, its box on the photo and
   await page.close();
 });
 
+test("a photo dropped on the page is read as one chosen", async () => {
+  const page = await browser.newPage();
+  await page.goto(origin + "/");
+  await page.fill("#token", token);
+  const name = "seven-segment-display-2.png";
+  const answer = await readDirectly(name);
+  const bytes = readFileSync(join(examples, name)).toString("base64");
+  const dropped = await page.evaluateHandle(([name, bytes]) => {
+    const transfer = new DataTransfer();
+    const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+    transfer.items.add(new File([data], name, { type: "image/png" }));
+    return transfer;
+  }, [name, bytes]);
+  await page.dispatchEvent("#drop", "drop", { dataTransfer: dropped });
+  await page.waitForFunction((text) => document.querySelector("#reading").textContent === text, answer.text);
+  assert.equal(await page.$eval("#history tr", (row) => row.cells[1].textContent), name);
+  await page.close();
+});
+
 test("without the server's token the page says it needs one", async () => {
   const page = await browser.newPage();
   await page.goto(origin + "/");
