@@ -205,6 +205,10 @@ int bind(Service& service, httplib::Server& server) {
     return port;
 }
 
+bool isLoopback(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
 // SIGINT and SIGTERM stop the server from a thread of their own, not from inside a signal handler.
 sigset_t stopSignals() {
     sigset_t signals;
@@ -230,9 +234,13 @@ int serveUntilStopped(Service& service, httplib::Server& server) {
         cli::complain("cannot listen on " + service.options.host + " port " + std::to_string(service.options.port));
         return cannotListen;
     }
-    std::fprintf(stderr, "readout: serving http://%s:%d/ with %zu workers, engine %s%s\n",
-                 service.options.host.c_str(), port, service.workers.processes.size(),
+    const size_t workers = service.workers.processes.size();
+    std::fprintf(stderr, "readout: serving http://%s:%d/ with %zu worker%s, engine %s%s\n",
+                 service.options.host.c_str(), port, workers, workers == 1 ? "" : "s",
                  cli::engineName(service.options.engine).c_str(), service.token.empty() ? "" : ", token required");
+    if (!isLoopback(service.options.host) && service.token.empty()) {
+        cli::complain("listening beyond this machine without --token-file: whoever reaches it may read with it");
+    }
     std::fflush(stderr);
     server.listen_after_bind();
     return 0;
