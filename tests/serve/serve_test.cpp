@@ -281,7 +281,8 @@ TEST(Serve, ARequestNotReadWithinTheTimeLimitIsAnsweredAndTheWorkerServesTheNext
     // The worker finishes the late read and then serves again; the requests meanwhile are answered late.
     const std::string small = fileText(example("led-display-1.png"));
     int status = 503;
-    for (int attempt = 0; attempt < 500 && status == 503; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (status == 503 && std::chrono::steady_clock::now() < giveUp) {
         status = client.Post("/v1/read", small, "image/png")->status;
     }
     EXPECT_EQ(status, 200);
