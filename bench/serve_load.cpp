@@ -112,11 +112,13 @@ long residentKilobytes(int pid) {
     return 0;
 }
 
-// The server's and its workers' resident memory together.
+// The server's and its workers' resident memory together, whichever of its threads started them.
 long familyResidentKilobytes(int pid) {
     long total = residentKilobytes(pid);
-    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    for (int child = 0; children >> child;) total += residentKilobytes(child);
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream children(task.path() / "children");
+        for (int child = 0; children >> child;) total += residentKilobytes(child);
+    }
     return total;
 }
 

@@ -50,7 +50,7 @@ void countReadFinished(Metrics& metrics) {
     --metrics.readsInProgress;
 }
 
-std::string prometheusText(Metrics& metrics, int workersAlive) {
+std::string prometheusText(Metrics& metrics, int workersAlive, unsigned long long workersReplaced) {
     const std::lock_guard<std::mutex> lock(metrics.mutex);
     std::string text = family("readout_http_requests_total", "counter", "HTTP responses sent, by status code.");
     for (const auto& [status, count] : metrics.responsesByStatus) {
@@ -75,6 +75,9 @@ std::string prometheusText(Metrics& metrics, int workersAlive) {
     text += "readout_reads_in_progress " + std::to_string(metrics.readsInProgress) + "\n";
     text += family("readout_workers_alive", "gauge", "Worker processes able to read.");
     text += "readout_workers_alive " + std::to_string(workersAlive) + "\n";
+    text += family("readout_workers_replaced_total", "counter",
+                   "Worker processes stopped, having died or read for longer than the time limit, and started anew.");
+    text += "readout_workers_replaced_total " + std::to_string(workersReplaced) + "\n";
     return text;
 }
 

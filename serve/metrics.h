@@ -26,7 +26,7 @@ void countReadLatency(Metrics& metrics, double seconds);
 void countReadStarted(Metrics& metrics);
 void countReadFinished(Metrics& metrics);
 
-// The Prometheus text exposition of the counts, with the workers still alive.
-std::string prometheusText(Metrics& metrics, int workersAlive);
+// The Prometheus text exposition of the counts, with the workers ready and those replaced so far.
+std::string prometheusText(Metrics& metrics, int workersAlive, unsigned long long workersReplaced);
 
 }  // namespace readout::serve

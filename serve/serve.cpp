@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -125,7 +126,7 @@ void readImage(Service& service, const httplib::Request& request, httplib::Respo
     job->deadline = arrived + std::chrono::duration_cast<Clock::duration>(
                                   std::chrono::duration<double>(service.options.timeLimitSeconds));
     std::future<ReadResult> result = job->result.get_future();
-    if (service.workers.alive == 0) return answerError(response, 503, "no worker process is left to read");
+    if (service.workers.alive == 0) return answerError(response, 503, "no worker process is ready to read");
     if (!service.queue.offer(job)) {
         response.set_header("Retry-After", "1");
         return answerError(response, 503, "every worker is busy and the queue is full; try again");
@@ -162,7 +163,8 @@ void route(Service& service, httplib::Server& server) {
     });
     server.Get("/healthz", [&](const httplib::Request&, httplib::Response& response) { answerHealth(service, response); });
     server.Get("/metrics", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_content(prometheusText(service.metrics, service.workers.alive), "text/plain; version=0.0.4");
+        response.set_content(prometheusText(service.metrics, service.workers.alive, service.workers.replaced),
+                             "text/plain; version=0.0.4");
     });
     server.Post("/v1/read", [&](const httplib::Request& request, httplib::Response& response,
                                 const httplib::ContentReader& content) { readImage(service, request, response, content); });
@@ -260,6 +262,11 @@ void returnLargeBuffersWhenFreed() {
 int runServe(const ServeOptions& options) {
     std::signal(SIGPIPE, SIG_IGN);
     returnLargeBuffersWhenFreed();
+    if (options.workerSocket >= 0) {
+        readRequests(options.workerSocket, options.modelFolder);
+        // What a worker leaves behind is the server's to judge; it exits without its atexit work.
+        _exit(0);
+    }
     Service service(options);
     std::string error;
     if (!options.tokenFile.empty() && !loadToken(options.tokenFile, service.token, error)) {
@@ -267,13 +274,13 @@ int runServe(const ServeOptions& options) {
         return cli::exitCode(cli::Status::badUsage);
     }
     std::vector<std::string> notes;
-    error = startWorkers(workerCount(options), options.modelFolder, options.engine, service.workers, notes);
+    service.workers.settings = {options.modelFolder, options.engine, options.timeLimitSeconds};
+    error = startWorkers(workerCount(options), service.workers, notes);
     if (!error.empty()) {
         cli::complain(error);
         return cli::exitCode(cli::Status::noNetwork);
     }
     for (const std::string& note : notes) cli::complain(note);
-    // Only now, with the workers forked, may threads start.
     httplib::Server server;
     std::thread signalThread = stopOnSignal(server);
     startDispatching(service.workers, service.queue, service.metrics);

@@ -4,7 +4,7 @@
 
 namespace readout::serve {
 
-// Serves until SIGINT or SIGTERM; returns the exit status (0 when stopped, 4 when the models could not be loaded,
+// Serves until SIGINT or SIGTERM (or, with workerSocket, reads as one of a server's workers); returns the exit status (0 when stopped, 4 when the models could not be loaded,
 // 6 when the address could not be listened on).
 int runServe(const ServeOptions& options);
 

@@ -31,6 +31,8 @@ bool parseServeOptions(const std::vector<std::string>& arguments, ServeOptions& 
     app.add_option("--time-limit", options.timeLimitSeconds)->check(CLI::Range(0.001, mostSeconds));
     app.add_option("--token-file", options.tokenFile)->check(CLI::ExistingFile);
     app.add_option("-m,--model", options.modelFolder)->check(CLI::ExistingDirectory);
+    // How the server starts its workers; not for people, so not in the help.
+    app.add_option("--worker-socket", options.workerSocket)->group("");
     try {
         // CLI11 takes the arguments last first.
         app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
@@ -62,7 +64,7 @@ Options:
       --queue N         requests that may wait for a worker (default 16); beyond them the answer is 503
       --connections N   connections served at once (default 64); more wait to be accepted
       --time-limit S    seconds from a request's arrival to its answer (default 10); a read not done by then is
-                        answered 503
+                        answered 503, and a worker that reads one image for longer is stopped and replaced
       --token-file FILE every /v1/ and /metrics request needs 'Authorization: Bearer TOKEN', TOKEN being the
                         file's first line
   -m, --model DIR       the models, as for reading (default: beside the program, then the source tree's models)

@@ -19,6 +19,7 @@ struct ServeOptions {
     std::string tokenFile;           // when given, /v1/ and /metrics need its token
     std::string modelFolder;         // --model
     bool help = false;
+    int workerSocket = -1;           // the server's own: run as one of its workers, on this descriptor
 };
 
 // Parses the arguments that follow "serve". On a usage error false, with error saying what is wrong.

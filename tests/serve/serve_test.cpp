@@ -52,6 +52,38 @@ RunningServer& sharedServer() {
     return server;
 }
 
+// A process's children, whichever of its threads started them.
+std::vector<int> childrenOf(int pid) {
+    std::vector<int> children;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream file(task.path() / "children");
+        children.insert(children.end(), std::istream_iterator<int>(file), std::istream_iterator<int>());
+    }
+    return children;
+}
+
+// Polls until the server has a worker ready again, for at most a minute; its health then.
+nlohmann::json healthOnceReady(httplib::Client& client) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    nlohmann::json health = bodyOf(client.Get("/healthz"));
+    while (health.at("ready") == false && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        health = bodyOf(client.Get("/healthz"));
+    }
+    return health;
+}
+
+std::string metricsLine(httplib::Client& client, const std::string& name) {
+    const std::string metrics = client.Get("/metrics")->body;
+    const size_t start = metrics.find("\n" + name + " ");
+    return start == std::string::npos ? "" : metrics.substr(start + 1, metrics.find('\n', start + 1) - start - 1);
+}
+
+int readsInProgress(httplib::Client& client) {
+    const std::string name = "readout_reads_in_progress";
+    return std::stoi(metricsLine(client, name).substr(name.size() + 1));
+}
+
 TEST(Serve, ReadsEachPhotoAsTheCommandLineDoesWhetherSentAsBodyOrForm) {
     const struct {
         std::string engine;
@@ -247,12 +279,6 @@ std::string slowPhoto() {
     return pngOf(noise);
 }
 
-int readsInProgress(httplib::Client& client) {
-    const std::string metrics = client.Get("/metrics")->body;
-    const std::string name = "\nreadout_reads_in_progress ";
-    return std::stoi(metrics.substr(metrics.find(name) + name.size()));
-}
-
 TEST(Serve, WhenEveryWorkerIsBusyAndTheQueueFullARequestIsRefusedAtOnce) {
     RunningServer server({"--workers", "1", "--queue", "0"});
     const std::string slow = slowPhoto();
@@ -272,20 +298,28 @@ TEST(Serve, WhenEveryWorkerIsBusyAndTheQueueFullARequestIsRefusedAtOnce) {
     EXPECT_EQ(client.Post("/v1/read", fileText(example("led-display-1.png")), "image/png")->status, 200);
 }
 
-TEST(Serve, ARequestNotReadWithinTheTimeLimitIsAnsweredAndTheWorkerServesTheNext) {
+// Polls the metrics until the server has replaced that many workers, for at most a minute.
+std::string replacedOnce(httplib::Client& client) {
+    const std::string name = "readout_workers_replaced_total";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (metricsLine(client, name) != name + " 1" && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return metricsLine(client, name);
+}
+
+TEST(Serve, AReadLongerThanTheTimeLimitIsAnsweredAndItsWorkerReplaced) {
     RunningServer server({"--workers", "1", "--time-limit", "0.05"});
     httplib::Client client = server.client();
+    const std::vector<int> before = childrenOf(server.pid);
     const httplib::Result late = client.Post("/v1/read?engine=harder", slowPhoto(), "image/png");
     EXPECT_EQ(late->status, 503);
     EXPECT_NE(late->body.find("not read within the time limit of 0.05 s"), std::string::npos) << late->body;
-    // The worker finishes the late read and then serves again; the requests meanwhile are answered late.
-    const std::string small = fileText(example("led-display-1.png"));
-    int status = 503;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (status == 503 && std::chrono::steady_clock::now() < giveUp) {
-        status = client.Post("/v1/read", small, "image/png")->status;
-    }
-    EXPECT_EQ(status, 200);
+    EXPECT_EQ(replacedOnce(client), "readout_workers_replaced_total 1");
+    EXPECT_EQ(healthOnceReady(client).at("workers"), 1);
+    const std::vector<int> after = childrenOf(server.pid);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after, before);
 }
 
 TEST(Serve, RefusesWrongUsageAndAnAddressInUse) {
@@ -313,27 +347,22 @@ TEST(Serve, RefusesWrongUsageAndAnAddressInUse) {
     EXPECT_NE(taken.err.find("cannot listen on 127.0.0.1 port"), std::string::npos) << taken.err;
 }
 
-std::vector<int> childrenOf(int pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    return std::vector<int>(std::istream_iterator<int>(file), std::istream_iterator<int>());
-}
-
-TEST(Serve, AWorkerThatDiesIsAnInternalFailureAndHealthSaysSo) {
+TEST(Serve, AWorkerThatDiesIsAnInternalFailureAndIsReplaced) {
     RunningServer server({"--workers", "1"});
     const std::vector<int> workers = childrenOf(server.pid);
     ASSERT_EQ(workers.size(), 1u);
     ::kill(workers[0], SIGKILL);
     httplib::Client client = server.client();
-    const httplib::Result lost = client.Post("/v1/read", fileText(example("led-display-1.png")), "image/png");
+    const std::string photo = fileText(example("led-display-1.png"));
+    const httplib::Result lost = client.Post("/v1/read", photo, "image/png");
     EXPECT_EQ(lost->status, 500);
     EXPECT_NE(lost->body.find("stopped a worker process"), std::string::npos) << lost->body;
-    const httplib::Result health = client.Get("/healthz");
-    EXPECT_EQ(health->status, 503);
-    EXPECT_EQ(bodyOf(health).at("ready"), false);
-    EXPECT_EQ(bodyOf(health).at("workers"), 0);
-    const httplib::Result none = client.Post("/v1/read", fileText(example("led-display-1.png")), "image/png");
-    EXPECT_EQ(none->status, 503);
-    EXPECT_NE(none->body.find("no worker process is left"), std::string::npos) << none->body;
+    EXPECT_EQ(replacedOnce(client), "readout_workers_replaced_total 1");
+    EXPECT_EQ(healthOnceReady(client).at("workers"), 1);
+    EXPECT_EQ(client.Post("/v1/read", photo, "image/png")->status, 200);
+    const std::vector<int> now = childrenOf(server.pid);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_NE(now[0], workers[0]);
 }
 
 TEST(Serve, StopsOnSigtermWithStatusZero) {
