@@ -1,5 +1,6 @@
 #include "serve/worker_set.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -104,8 +105,10 @@ std::string launchWorker(const std::string& modelFolder, cli::WorkerProcess& pro
     argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        // Only calls safe after forking a threaded process, until exec.
-        ::dup2(ends[1], workerDescriptor);
+        // Only calls safe after forking a threaded process, until exec. dup2 onto itself would keep the
+        // descriptor's close-on-exec flag.
+        if (ends[1] == workerDescriptor) ::fcntl(workerDescriptor, F_SETFD, 0);
+        else ::dup2(ends[1], workerDescriptor);
         ::close_range(workerDescriptor + 1, ~0u, 0);
         ::execv(ownProgram, argv.data());
         _exit(127);
