@@ -15,10 +15,12 @@ namespace readout::serve {
 
 using Clock = std::chrono::steady_clock;
 
-// What became of a job: the engine's outcome, or the worker stopped while reading it.
+// What became of a job: the engine's outcome, or the worker stopped while reading it, having died or read for
+// longer than the time limit.
 struct ReadResult {
     cli::Outcome outcome;
     bool workerStopped = false;
+    bool overTime = false;
 };
 
 // One image to read, from the request that brought it to the worker that reads it.

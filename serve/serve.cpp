@@ -131,10 +131,13 @@ void readImage(Service& service, const httplib::Request& request, httplib::Respo
         response.set_header("Retry-After", "1");
         return answerError(response, 503, "every worker is busy and the queue is full; try again");
     }
-    if (result.wait_until(job->deadline) != std::future_status::ready) {
+    // The worker may be stopped for reading too long just before the request would have been answered as late.
+    const bool ready = result.wait_until(job->deadline) == std::future_status::ready;
+    const ReadResult answer = ready ? result.get() : ReadResult{};
+    if (!ready || answer.overTime) {
         answerError(response, 503, "not read within the time limit of " + seconds(service.options.timeLimitSeconds));
     } else {
-        answerRead(result.get(), *job, read, service, response);
+        answerRead(answer, *job, read, service, response);
     }
     countReadLatency(service.metrics, std::chrono::duration<double>(Clock::now() - arrived).count());
 }

@@ -142,9 +142,12 @@ ReadResult readInWorker(const cli::WorkerProcess& process, const ReadJob& job, C
     std::string reply;
     size_t index = 0;
     ReadResult result;
-    finished = cli::sendFrame(process.socket, encodeRequest(job)) && answersBefore(process.socket, giveUpAt) &&
-               cli::receiveFrame(process.socket, reply) && cli::decodeOutcome(reply, index, result.outcome);
-    if (!finished) result = {{cli::Status::badInput, "", 0.0, "reading it stopped a worker process"}, true};
+    const bool sent = cli::sendFrame(process.socket, encodeRequest(job));
+    const bool answered = sent && answersBefore(process.socket, giveUpAt);
+    finished = answered && cli::receiveFrame(process.socket, reply) && cli::decodeOutcome(reply, index, result.outcome);
+    if (!finished) {
+        result = {{cli::Status::badInput, "", 0.0, "reading it stopped a worker process"}, true, sent && !answered};
+    }
     return result;
 }
 
