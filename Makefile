@@ -6,7 +6,7 @@ SANITIZED_BUILD ?= build-sanitized
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-sanitized fuzz bench measure reliability clean
+.PHONY: setup build run test test-sanitized fuzz bench measure reliability serve-load clean
 
 setup:
 	bash scripts/setup.sh
@@ -48,6 +48,10 @@ measure: build
 # Hostile inputs, each read in a process of its own: input, code, time and peak memory (the README's table).
 reliability: build
 	$(BUILD)/bench/readout-reliability
+
+# readout serve over loopback with 1, 4 and 16 clients, and its memory over 10,000 requests: make serve-load PHOTOS=DIR
+serve-load: build
+	$(BUILD)/bench/serve-load $(PHOTOS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD)

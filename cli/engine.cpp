@@ -2,12 +2,6 @@
 
 namespace readout::cli {
 
-namespace {
-
-constexpr Engine engines[] = {Engine::exact, Engine::harder, Engine::learned};
-
-}  // namespace
-
 std::string engineName(Engine engine) {
     switch (engine) {
         case Engine::exact:
@@ -21,7 +15,7 @@ std::string engineName(Engine engine) {
 }
 
 bool parseEngine(const std::string& name, Engine& engine) {
-    for (const Engine candidate : engines) {
+    for (const Engine candidate : allEngines) {
         if (name == engineName(candidate)) {
             engine = candidate;
             return true;

@@ -8,6 +8,9 @@ namespace readout::cli {
 // rows read whole, every reading with a confidence and its corners).
 enum class Engine { exact, harder, learned };
 
+// Every engine, in the order of their values.
+constexpr Engine allEngines[] = {Engine::exact, Engine::harder, Engine::learned};
+
 // The engine used when none is named.
 constexpr Engine defaultEngine = Engine::learned;
 

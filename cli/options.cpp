@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+
+#include <CLI/CLI.hpp>
 
 namespace readout::cli {
 
@@ -27,14 +30,6 @@ bool parseJobs(const std::string& value, int& jobs) {
     return jobs >= 1 && jobs <= mostJobs;
 }
 
-bool parseConfidence(const std::string& value, float& confidence) {
-    char* end = nullptr;
-    const double parsed = std::strtod(value.c_str(), &end);
-    if (end != value.c_str() + value.size() || !std::isfinite(parsed) || parsed < 0.0 || parsed > 1.0) return false;
-    confidence = static_cast<float>(parsed);
-    return true;
-}
-
 bool parseFormat(const std::string& value, Format& format) {
     if (value == "text") format = Format::text;
     else if (value == "tsv") format = Format::tsv;
@@ -43,17 +38,47 @@ bool parseFormat(const std::string& value, Format& format) {
     return true;
 }
 
-// The long name of an option that takes a value, for its long or short spelling; "" for any other argument.
-std::string valueOption(const std::string& name) {
-    static const std::pair<const char*, const char*> names[] = {
-        {"--jobs", "-j"}, {"--format", "-f"}, {"--model", "-m"}, {"--prototxt", nullptr},
-        {"--weights", nullptr}, {"--expect", nullptr}, {"--explain", nullptr}, {"--engine", nullptr},
-        {"--min-confidence", nullptr},
-    };
-    for (const auto& [longName, shortName] : names) {
-        if (name == longName || (shortName && name == shortName)) return longName;
+// The options that take a value: their long names, and their short ones where they have one.
+constexpr std::pair<const char*, const char*> valueOptions[] = {
+    {"--jobs", "-j"},      {"--format", "-f"}, {"--model", "-m"},   {"--prototxt", nullptr},       {"--weights", nullptr},
+    {"--expect", nullptr}, {"--explain", nullptr}, {"--engine", nullptr}, {"--min-confidence", nullptr},
+};
+constexpr std::pair<const char*, const char*> flagOptions[] = {
+    {"--help", "-h"}, {"--version", "-V"}, {"--try-harder", nullptr}, {"--all", nullptr}};
+
+std::string spellings(const char* longName, const char* shortName) {
+    return shortName ? std::string(shortName) + "," + longName : std::string(longName);
+}
+
+// What CLI11 would read otherwise than this host always has: "--model=" names no value (CLI11 would take the
+// next argument for it), "-j=3" and "---x" are no options (CLI11 would split the one and take the other for a
+// file). "" when there is none of these.
+std::string misspeltOption(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--") break;
+        for (const auto& [longName, shortName] : valueOptions) {
+            if (argument == std::string(longName) + "=") return std::string(longName) + " wants a value";
+        }
+        const bool shortWithValue = argument.size() > 1 && argument[0] == '-' && argument[1] != '-' &&
+                                    argument.find('=') != std::string::npos;
+        if (shortWithValue || argument.rfind("---", 0) == 0) return "unknown option '" + argument + "'";
     }
     return "";
+}
+
+// CLI11's complaints about a value option without its value ("--jobs: 1 required TEXT missing") and a flag given
+// one ("all was given a disallowed flag override"), in this host's words.
+std::string describeMismatch(const std::string& complaint, const std::vector<std::string>& arguments) {
+    for (const auto& [longName, shortName] : valueOptions) {
+        if (complaint.rfind(std::string(longName) + ":", 0) == 0) return std::string(longName) + " wants a value";
+    }
+    for (const auto& [flag, shortName] : flagOptions) {
+        if (complaint.rfind(std::string(flag + 2) + " was given", 0) != 0) continue;
+        for (const std::string& argument : arguments) {
+            if (argument.rfind(std::string(flag) + "=", 0) == 0) return "unknown option '" + argument + "'";
+        }
+    }
+    return complaint;
 }
 
 bool setValue(const std::string& option, const std::string& value, Options& options, Given& given,
@@ -134,50 +159,61 @@ bool checkCombination(const Options& options, const Given& given, std::string& e
 
 }  // namespace
 
+bool parseConfidence(const std::string& value, float& confidence) {
+    char* end = nullptr;
+    const double parsed = std::strtod(value.c_str(), &end);
+    if (end != value.c_str() + value.size() || !std::isfinite(parsed) || parsed < 0.0 || parsed > 1.0) return false;
+    confidence = static_cast<float>(parsed);
+    return true;
+}
+
 bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error) {
+    error = misspeltOption(arguments);
+    if (!error.empty()) return false;
     Given given;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            options.inputs.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (argument == "--version" || argument == "-V") {
-            options.version = true;
-            continue;
-        }
-        if (argument == "--try-harder") {
-            given.tryHarder = true;
-            if (!given.engine) options.engine = Engine::harder;
-            continue;
-        }
-        if (argument == "--all") {
-            options.allReadings = true;
-            continue;
-        }
-        const size_t equals = argument.find('=');
-        const bool inlineValue = argument.rfind("--", 0) == 0 && equals != std::string::npos;
-        const std::string option = valueOption(inlineValue ? argument.substr(0, equals) : argument);
-        if (option.empty()) {
-            error = "unknown option '" + argument + "'";
-            return false;
-        }
-        if (!inlineValue && i + 1 == arguments.size()) {
-            error = option + " wants a value";
-            return false;
-        }
-        const std::string value = inlineValue ? argument.substr(equals + 1) : arguments[++i];
-        if (!setValue(option, value, options, given, error)) return false;
+    CLI::App app;
+    app.set_help_flag();
+    // Unknown options are collected and refused below, in this host's words.
+    app.allow_extras();
+    // As given more than once, the last one counts.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    std::vector<std::string> values(std::size(valueOptions));
+    for (size_t i = 0; i < values.size(); ++i) {
+        app.add_option(spellings(valueOptions[i].first, valueOptions[i].second), values[i]);
     }
+    bool* flags[] = {&options.help, &options.version, &given.tryHarder, &options.allReadings};
+    for (size_t i = 0; i < std::size(flags); ++i) {
+        app.add_flag(spellings(flagOptions[i].first, flagOptions[i].second), *flags[i])->disable_flag_override();
+    }
+    app.add_option("inputs", options.inputs);
+    try {
+        // CLI11 takes the arguments last first.
+        app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+    } catch (const CLI::ArgumentMismatch& mismatch) {
+        error = describeMismatch(mismatch.what(), arguments);
+        return false;
+    } catch (const CLI::ParseError& failure) {
+        error = failure.what();
+        return false;
+    }
+    for (const std::string& extra : app.remaining()) {
+        // CLI11 keeps the "--" that ends the options among what it did not take.
+        if (extra == "--") continue;
+        error = "unknown option '" + extra + "'";
+        return false;
+    }
+    // The values are checked in the order the command line gives them, so that the first wrong one is named.
+    std::vector<const CLI::Option*> checked;
+    for (const CLI::Option* option : app.parse_order()) {
+        const auto index = static_cast<size_t>(
+            std::find_if(std::begin(valueOptions), std::end(valueOptions),
+                         [&](const auto& names) { return option->get_name() == names.first; }) -
+            std::begin(valueOptions));
+        if (index == values.size() || std::count(checked.begin(), checked.end(), option) > 0) continue;
+        checked.push_back(option);
+        if (!setValue(valueOptions[index].first, values[index], options, given, error)) return false;
+    }
+    if (given.tryHarder && !given.engine) options.engine = Engine::harder;
     if (options.help || options.version) return true;
     // A glyph network named without an engine is read as before the learned engine was the default.
     const bool glyphNetworkNamed = !options.network.prototxt.empty() ||
@@ -189,6 +225,8 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
 std::string helpText() {
     return R"(usage: readout [OPTIONS] IMAGE...
        readout [OPTIONS] --expect LABELS.tsv
+       readout serve [--host ADDRESS] [--port PORT] [--engine ENGINE] [--workers N] [--token-file FILE]
+                     (the reading over HTTP, with a page to try it on: readout serve --help)
 
 Reads the number shown in each image (a display, meter, scale or label) and prints one answer per image, in the
 order given. IMAGE is a file, a folder (every image file below it, sorted by path) or '-' for one image on

@@ -28,6 +28,9 @@ struct Options {
 // Parses the arguments that follow the program's name. On a usage error false, with error saying what is wrong.
 bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
 
+// A confidence from 0 to 1, written as a number and nothing else; false for anything else.
+bool parseConfidence(const std::string& value, float& confidence);
+
 std::string helpText();
 std::string versionText();
 

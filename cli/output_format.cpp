@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace readout::cli {
 
 namespace {
@@ -16,22 +18,10 @@ std::string formatMilliseconds(double milliseconds) { return formatNumber("%.3f"
 std::string formatConfidence(float confidence) { return formatNumber("%.4f", confidence); }
 std::string formatCoordinate(float coordinate) { return formatNumber("%.1f", coordinate); }
 
+// A JSON string as nlohmann-json writes it; bytes that are no UTF-8 (a file name in another encoding) become U+FFFD,
+// so that the line stays JSON.
 std::string jsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + '"';
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string codeOf(const Outcome& outcome) { return std::to_string(exitCode(outcome.status)); }

@@ -5,6 +5,7 @@
 #include "cli/captured_stderr.h"
 #include "cli/explain_readings.h"
 #include "cli/locations.h"
+#include "cli/row_model.h"
 #include "cli/undecodable.h"
 #include "files/file_bytes.h"
 #include "readout.h"
@@ -16,6 +17,8 @@ namespace {
 static_assert(int{READOUT_READER_OK} == int{READOUT_OK} &&
                   int{READOUT_READER_NOT_AN_IMAGE} == int{READOUT_NOT_AN_IMAGE},
               "the reader's codes mean what ocrPredict's do");
+
+constexpr const char* failedInsideMessage = "recognition failed inside the library";
 
 Outcome failed(const std::string& message) { return {Status::badInput, "", 0.0, message}; }
 
@@ -42,7 +45,7 @@ void settle(int code, const std::vector<unsigned char>& bytes, Outcome& outcome)
             break;
         default:
             outcome.status = Status::badInput;
-            outcome.message = "recognition failed inside the library (code " + std::to_string(code) + ")";
+            outcome.message = std::string(failedInsideMessage) + " (code " + std::to_string(code) + ")";
     }
 }
 
@@ -100,6 +103,14 @@ Reader::~Reader() {
     if (learned) readerLibrary.close(learned);
 }
 
+bool chooseModels(Engine engine, const NetworkFiles& network, const std::string& modelFolder, Models& models,
+                  std::string& error) {
+    if (engine == Engine::learned) {
+        return chooseRowModel(modelFolder, defaultNetworkFolders(), models.rowModelFolder, error);
+    }
+    return chooseNetwork(network, modelFolder, defaultNetworkFolders(), models.network, error);
+}
+
 std::string startReader(Engine engine, const Models& models, const std::string& explainFolder, Reader& reader) {
     reader.engine = engine;
     if (engine == Engine::learned) return startLearned(models.rowModelFolder, explainFolder, reader);
@@ -116,6 +127,14 @@ std::string startReader(Engine engine, const Models& models, const std::string& 
     return reader.explaining ? startExplainer(network, explainFolder, reader.explainer) : "";
 }
 
+Outcome readImageBytes(const Reader& reader, const std::vector<unsigned char>& bytes) {
+    return reader.engine == Engine::learned ? readLearned(reader, bytes) : predict(reader.library, bytes);
+}
+
+bool failedInsideLibrary(const Outcome& outcome) {
+    return outcome.status == Status::badInput && outcome.message.rfind(failedInsideMessage, 0) == 0;
+}
+
 Outcome readInput(Reader& reader, const Input& input, const std::vector<unsigned char>& stdinBytes,
                   const std::string& explainName) {
     if (!input.problem.empty()) return failed(input.problem);
@@ -127,7 +146,7 @@ Outcome readInput(Reader& reader, const Input& input, const std::vector<unsigned
     const std::vector<unsigned char>& bytes = input.fromStdin ? stdinBytes : fileBytes;
     if (bytes.empty()) return failed(input.fromStdin ? "nothing on standard input" : "empty file");
 
-    Outcome outcome = reader.engine == Engine::learned ? readLearned(reader, bytes) : predict(reader.library, bytes);
+    Outcome outcome = readImageBytes(reader, bytes);
     if (reader.explaining && outcome.status != Status::badInput) {
         outcome.message = explain(reader, bytes, input.path, outcome, explainName);
     }

@@ -38,10 +38,21 @@ struct Reader {
     Reader& operator=(const Reader&) = delete;
 };
 
+// The engine's models: the glyph network given, or the one in modelFolder or a default folder; for the learned
+// engine the row recogniser's folder. On failure false, with error saying what is missing where.
+bool chooseModels(Engine engine, const NetworkFiles& network, const std::string& modelFolder, Models& models,
+                  std::string& error);
+
 // Loads the engine's library and its models into this process: libreadout.so and the network (and
 // libreadout-scan.so to read through when trying harder), or libreadout-reader.so and a reader opened from the
 // model folder; returns why it could not, or "".
 std::string startReader(Engine engine, const Models& models, const std::string& explainFolder, Reader& reader);
+
+// Reads the bytes of one image with the engine: its answer and the time it took.
+Outcome readImageBytes(const Reader& reader, const std::vector<unsigned char>& bytes);
+
+// True when the engine failed inside (memory, an image library error) rather than on what it was given.
+bool failedInsideLibrary(const Outcome& outcome);
 
 // Reads one input: its bytes (stdinBytes for "-"), the engine's answer and the time it took, and the drawing
 // when explaining (into explainName).

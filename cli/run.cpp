@@ -11,12 +11,10 @@
 #include "cli/evaluation.h"
 #include "files/file_bytes.h"
 #include "cli/inputs.h"
-#include "cli/locations.h"
 #include "cli/output_format.h"
 #include "cli/progress_bar.h"
 #include "cli/reader.h"
 #include "cli/refuse_unsure.h"
-#include "cli/row_model.h"
 #include "cli/standard_output.h"
 #include "cli/worker_pool.h"
 #include "labels/labels_file.h"
@@ -79,36 +77,28 @@ bool prepareBatch(const Options& options, Batch& batch) {
     return true;
 }
 
-// The engine's models: the glyph network, or the row recogniser's folder for the learned engine.
-bool chooseModels(const Options& options, Models& models, std::string& error) {
-    if (options.engine == Engine::learned) {
-        return chooseRowModel(options.modelFolder, defaultNetworkFolders(), models.rowModelFolder, error);
-    }
-    return chooseNetwork(options.network, options.modelFolder, defaultNetworkFolders(), models.network, error);
-}
-
 // A full disk must not look like success.
 Status outputLostFor(int error) {
     complain(std::string("cannot write to standard output: ") + std::strerror(error));
     return Status::noOutput;
 }
 
-Status written(const std::string& text) { return writeOutput(text) ? Status::read : outputLostFor(errno); }
-
 // Workers share the machine: one thread each inside the image library is enough.
 void keepWorkerSingleThreaded() { cv::setNumThreads(1); }
 
 }  // namespace
 
+Status writeText(const std::string& text) { return writeOutput(text) ? Status::read : outputLostFor(errno); }
+
 void complain(const std::string& message) { std::fprintf(stderr, "readout: %s\n", message.c_str()); }
 
 Status runReadout(const Options& options) {
-    if (options.help || options.version) return written(options.help ? helpText() : versionText());
+    if (options.help || options.version) return writeText(options.help ? helpText() : versionText());
     Batch batch;
     if (!prepareBatch(options, batch)) return Status::badUsage;
     Models models;
     std::string error;
-    if (!chooseModels(options, models, error)) {
+    if (!chooseModels(options.engine, options.network, options.modelFolder, models, error)) {
         complain(error);
         return Status::noNetwork;
     }
@@ -155,7 +145,7 @@ Status runReadout(const Options& options) {
         return Status::noNetwork;
     }
     const EvaluationRules rules{options.minConfidence, options.engine == Engine::learned};
-    if (batch.evaluating) return worse(status, written(evaluationReport(batch.labels, outcomes, rules)));
+    if (batch.evaluating) return worse(status, writeText(evaluationReport(batch.labels, outcomes, rules)));
     return outputError != 0 ? outputLostFor(outputError) : status;
 }
 

@@ -102,9 +102,9 @@ bool readAll(int fd, char* data, size_t size) {
 }  // namespace
 
 bool sendFrame(int fd, const std::string& payload) {
-    std::string frame;
-    appendString(frame, payload);
-    return writeAll(fd, frame.data(), frame.size());
+    // The length, then the payload where it is: an image's frame is not copied once more.
+    const auto size = static_cast<uint32_t>(payload.size());
+    return writeAll(fd, reinterpret_cast<const char*>(&size), sizeof size) && writeAll(fd, payload.data(), size);
 }
 
 bool receiveFrame(int fd, std::string& payload) {

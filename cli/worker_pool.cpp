@@ -1,17 +1,16 @@
 #include "cli/worker_pool.h"
 
 #include <poll.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <vector>
 
 #include "cli/worker_messages.h"
+#include "cli/worker_process.h"
 
 namespace readout::cli {
 
@@ -24,38 +23,23 @@ struct Worker {
     size_t current = 0;
 };
 
-[[noreturn]] void serve(int socket, const StartWorker& start, const ReadInput& read) {
+void serve(int socket, const StartWorker& start, const ReadInput& read) {
     const std::string failure = start();
-    if (!sendFrame(socket, failure) || !failure.empty()) _exit(0);
+    if (!sendFrame(socket, failure) || !failure.empty()) return;
     std::string payload;
     size_t index = 0;
     while (receiveFrame(socket, payload) && decodeIndex(payload, index)) {
         if (!sendFrame(socket, encodeOutcome(index, read(index)))) break;
     }
-    // The host's state (its output buffers, its atexit work) belongs to the host.
-    _exit(0);
 }
 
 std::string spawnWorker(std::vector<Worker>& workers, const StartWorker& start, const ReadInput& read) {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        return std::string("cannot start a worker process: ") + std::strerror(errno);
-    }
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(ends[0]);
-        ::close(ends[1]);
-        return std::string("cannot start a worker process: ") + std::strerror(errno);
-    }
-    if (pid == 0) {
-        ::close(ends[0]);
-        // A worker holding another's socket would keep that one from seeing its end of work.
-        for (const Worker& other : workers) ::close(other.socket);
-        serve(ends[1], start, read);
-    }
-    ::close(ends[1]);
-    workers.push_back({pid, ends[0], false, 0});
-    return "";
+    std::vector<int> others;
+    for (const Worker& other : workers) others.push_back(other.socket);
+    WorkerProcess process;
+    const std::string error = forkWorkerProcess(others, [&](int socket) { serve(socket, start, read); }, process);
+    if (error.empty()) workers.push_back({process.pid, process.socket, false, 0});
+    return error;
 }
 
 std::string describeStop(pid_t pid) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "cli/output_format.h"
 #include "cli/progress_bar.h"
@@ -45,6 +46,26 @@ TEST(OutputFormat, PrintsEachOutcomeInEachFormat) {
     for (const bool all : {false, true}) {
         EXPECT_EQ(formatHeader(Format::text, all), "");
         EXPECT_EQ(formatHeader(Format::json, all), "");
+    }
+}
+
+TEST(OutputFormat, AJsonLineStaysJsonWhateverBytesAFileNameHolds) {
+    const Outcome bad{Status::badInput, "", 0.0, "no such file"};
+    const std::string replacement = "\xef\xbf\xbd";  // U+FFFD
+    const struct {
+        std::string name;
+        std::string file;  // as a JSON reader gets it back
+    } cases[] = {
+        {"tab\tand\nline.png", "tab\tand\nline.png"},
+        {"\x7f\x01.png", "\x7f\x01.png"},
+        {"caf\xc3\xa9.png", "caf\xc3\xa9.png"},
+        {"latin1-\xe9t\xe9.png", "latin1-" + replacement + "t" + replacement + ".png"},
+        {"cut-\xc3.png", "cut-" + replacement + ".png"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = formatOutcome(Format::json, false, false, c.name, bad);
+        ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+        EXPECT_EQ(nlohmann::json::parse(line).at("file"), c.file) << line;
     }
 }
 

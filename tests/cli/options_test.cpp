@@ -85,6 +85,16 @@ TEST(Options, HelpAndVersionNeedNoImage) {
     }
 }
 
+TEST(Options, TakesShortOptionsJoinedAsOtherParsersDo) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parseOptions({"-j3", "-fjson", "-hV", "a.png"}, options, error)) << error;
+    EXPECT_EQ(options.jobs, 3);
+    EXPECT_EQ(options.format, Format::json);
+    EXPECT_TRUE(options.help && options.version);
+    EXPECT_EQ(options.inputs, std::vector<std::string>{"a.png"});
+}
+
 TEST(Options, RefusesWrongUsageAndSaysWhy) {
     const struct {
         std::vector<std::string> arguments;
@@ -120,6 +130,13 @@ TEST(Options, RefusesWrongUsageAndSaysWhy) {
          "--min-confidence needs the confidences of the learned engine, which --engine exact does not give"},
         {{"--try-harder", "--min-confidence", "0.5", "a.png"}, "which --engine harder does not give"},
         {{"--expect", "l.tsv", "--all"}, "--expect prints its own report; --all does not apply"},
+        {{"--all=yes", "a.png"}, "unknown option '--all=yes'"},
+        {{"-h=1"}, "unknown option '-h=1'"},
+        {{"-j=3", "a.png"}, "unknown option '-j=3'"},
+        {{"---x", "a.png"}, "unknown option '---x'"},
+        {{"--model=", "--", "a.png"}, "--model wants a value"},
+        {{"--jobs", "0", "--format", "xml", "a.png"}, "--jobs wants a whole number"},
+        {{"--format", "xml", "--jobs", "0", "a.png"}, "--format is text, tsv or json"},
     };
     for (const auto& c : cases) {
         Options options;

@@ -1,0 +1,174 @@
+// serve-load: requests per second and latency of `readout serve` over loopback with 1, 4 and 16 clients, and its
+// resident memory (the server and its workers) as a long run of requests goes on.
+//   serve-load [--workers N] [--requests N] [--seconds S] [--soak N] PHOTO-OR-FOLDER...
+// It starts the server itself on 127.0.0.1 and sends nothing anywhere else; every phase stops after its count of
+// requests or its time, whichever comes first.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "serve/running_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int clientCounts[] = {1, 4, 16};
+constexpr int soakClients = 16;
+constexpr int memorySamples = 10;
+
+struct Settings {
+    int workers = 4;
+    int requests = 2000;    // per client count
+    double seconds = 60.0;  // per client count
+    int soak = 10000;       // requests of the memory run
+    std::vector<std::string> photos;
+};
+
+struct Phase {
+    std::vector<double> milliseconds;  // of the answers with status 200
+    int failed = 0;
+    double seconds = 0.0;
+};
+
+bool isImage(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp";
+}
+
+std::vector<std::string> photoBytes(const std::vector<std::string>& arguments) {
+    std::vector<fs::path> paths;
+    for (const std::string& argument : arguments) {
+        if (!fs::is_directory(argument)) {
+            paths.push_back(argument);
+            continue;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(argument)) {
+            if (entry.is_regular_file() && isImage(entry.path())) paths.push_back(entry.path());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> photos;
+    for (const fs::path& path : paths) {
+        std::ifstream file(path, std::ios::binary);
+        photos.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    return photos;
+}
+
+// Each client sends the photos in turn, from its own starting point, until the phase has sent its count or run
+// out of time.
+Phase load(const readout::testing::RunningServer& server, const std::vector<std::string>& photos, int clients,
+           int requests, double seconds) {
+    Phase phase;
+    std::mutex mutex;
+    std::atomic<int> next{0};
+    const auto started = Clock::now();
+    const auto end = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&] {
+            httplib::Client client = server.client();
+            client.set_keep_alive(true);
+            for (int i = next++; i < requests && Clock::now() < end; i = next++) {
+                const std::string& photo = photos[static_cast<size_t>(i) % photos.size()];
+                const auto sent = Clock::now();
+                const httplib::Result result = client.Post("/v1/read", photo, "application/octet-stream");
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (result && result->status == 200) phase.milliseconds.push_back(ms);
+                else ++phase.failed;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    phase.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    return phase;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())))];
+}
+
+long residentKilobytes(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// The server's and its workers' resident memory together, whichever of its threads started them.
+long familyResidentKilobytes(int pid) {
+    long total = residentKilobytes(pid);
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream children(task.path() / "children");
+        for (int child = 0; children >> child;) total += residentKilobytes(child);
+    }
+    return total;
+}
+
+bool parse(int argc, char** argv, Settings& settings) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--workers" && hasValue) settings.workers = std::stoi(argv[++i]);
+        else if (argument == "--requests" && hasValue) settings.requests = std::stoi(argv[++i]);
+        else if (argument == "--seconds" && hasValue) settings.seconds = std::stod(argv[++i]);
+        else if (argument == "--soak" && hasValue) settings.soak = std::stoi(argv[++i]);
+        else if (argument.rfind("--", 0) == 0) return false;
+        else settings.photos.push_back(argument);
+    }
+    return !settings.photos.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!parse(argc, argv, settings)) {
+        std::fprintf(stderr, "usage: serve-load [--workers N] [--requests N] [--seconds S] [--soak N] PHOTO...\n");
+        return 2;
+    }
+    const std::vector<std::string> photos = photoBytes(settings.photos);
+    if (photos.empty()) {
+        std::fprintf(stderr, "serve-load: no photos\n");
+        return 2;
+    }
+    readout::testing::RunningServer server({"--workers", std::to_string(settings.workers), "--queue", "64"});
+    std::printf("%zu photos, %d workers, %u cores\n\n", photos.size(), settings.workers,
+                std::thread::hardware_concurrency());
+    std::printf("| clients | requests | failed | requests/s | p50 ms | p99 ms |\n|---|---|---|---|---|---|\n");
+    load(server, photos, 1, static_cast<int>(photos.size()), settings.seconds);  // warm the workers
+    for (const int clients : clientCounts) {
+        const Phase phase = load(server, photos, clients, settings.requests, settings.seconds);
+        std::printf("| %d | %zu | %d | %.1f | %.1f | %.1f |\n", clients, phase.milliseconds.size(), phase.failed,
+                    static_cast<double>(phase.milliseconds.size()) / phase.seconds,
+                    percentile(phase.milliseconds, 0.50), percentile(phase.milliseconds, 0.99));
+        std::fflush(stdout);
+    }
+    std::printf("\n| requests sent | resident memory, server and workers |\n|---|---|\n");
+    std::printf("| 0 | %.1f MB |\n", familyResidentKilobytes(server.pid) / 1024.0);
+    const int step = std::max(1, settings.soak / memorySamples);
+    for (int sent = 0; sent < settings.soak; sent += step) {
+        const Phase phase = load(server, photos, soakClients, step, settings.seconds);
+        std::printf("| %d | %.1f MB |%s\n", sent + step, familyResidentKilobytes(server.pid) / 1024.0,
+                    phase.failed ? " (some failed)" : "");
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/engine.h"
+#include "serve/read_queue.h"
+
+namespace readout::serve {
+
+// The largest request body taken, and so the largest image.
+constexpr size_t mostRequestBytes = 20u * 1024 * 1024;
+
+// The HTTP status of a read: 200 for an answer (a number or none), 415 for bytes of no image format the engines
+// read, 422 for an image they cannot decode (damaged, beyond the size limit), 500 when the engine or its worker
+// failed.
+int statusOfRead(const ReadResult& result, const std::vector<unsigned char>& image);
+
+// The answer to a read: text, confidence, corners (null when the engine does not measure them), readings when
+// all, the engine and the engine's milliseconds.
+nlohmann::json readAnswer(const cli::Outcome& outcome, cli::Engine engine, bool all);
+
+// An error's body: {"error": message}.
+std::string errorBody(const std::string& message);
+
+}  // namespace readout::serve

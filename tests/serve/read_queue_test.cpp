@@ -1,0 +1,59 @@
+// The queue between the requests and the workers: who gets in, and what is dropped.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "serve/read_queue.h"
+
+namespace readout::serve {
+namespace {
+
+std::shared_ptr<ReadJob> jobDueIn(std::chrono::milliseconds time) {
+    auto job = std::make_shared<ReadJob>();
+    job->deadline = Clock::now() + time;
+    return job;
+}
+
+constexpr std::chrono::seconds later(60);
+
+TEST(ReadQueue, HoldsItsCapacityBesidesOneForEachWaitingWorker) {
+    ReadQueue queue(2);
+    EXPECT_TRUE(queue.offer(jobDueIn(later)));
+    EXPECT_TRUE(queue.offer(jobDueIn(later)));
+    EXPECT_FALSE(queue.offer(jobDueIn(later)));
+    ASSERT_NE(queue.take(), nullptr);
+    EXPECT_TRUE(queue.offer(jobDueIn(later)));
+    EXPECT_FALSE(queue.offer(jobDueIn(later)));
+
+    // With no room to wait, a job gets in only while a worker waits for one.
+    ReadQueue none(0);
+    EXPECT_FALSE(none.offer(jobDueIn(later)));
+    std::thread worker([&] { EXPECT_NE(none.take(), nullptr); });
+    while (!none.offer(jobDueIn(later))) std::this_thread::yield();
+    worker.join();
+    EXPECT_FALSE(none.offer(jobDueIn(later)));
+}
+
+TEST(ReadQueue, AJobPastItsDeadlineMakesRoomForANewOne) {
+    ReadQueue queue(1);
+    const auto stale = jobDueIn(std::chrono::milliseconds(1));
+    EXPECT_TRUE(queue.offer(stale));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto fresh = jobDueIn(later);
+    EXPECT_TRUE(queue.offer(fresh));
+    EXPECT_EQ(queue.take(), fresh);
+}
+
+TEST(ReadQueue, ClosingWakesEveryWaitingWorkerAndRefusesMore) {
+    ReadQueue queue(4);
+    std::thread first([&] { EXPECT_EQ(queue.take(), nullptr); });
+    std::thread second([&] { EXPECT_EQ(queue.take(), nullptr); });
+    queue.close();
+    first.join();
+    second.join();
+    EXPECT_FALSE(queue.offer(jobDueIn(later)));
+}
+
+}  // namespace
+}  // namespace readout::serve

@@ -1,0 +1,375 @@
+// readout serve as its clients use it: started on a free loopback port and called with real HTTP requests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <csignal>
+#include <future>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "running_server.h"
+#include "support/fixture_networks.h"
+#include "support/images.h"
+#include "support/run_program.h"
+
+namespace readout::testing {
+namespace {
+
+constexpr const char* examples = READOUT_EXAMPLES;
+constexpr size_t overTheLimit = 20u * 1024 * 1024 + 1;
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string example(const std::string& name) { return std::string(examples) + "/" + name; }
+
+std::string pngOf(const cv::Mat& image) {
+    const std::vector<unsigned char> bytes = encode(image);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// What the command line prints for a photo with --all, as the answer the service must give.
+nlohmann::json commandLineAnswer(const std::string& engine, const std::string& photo) {
+    const ProgramRun run = runProgram(READOUT_PROGRAM, {"--engine", engine, "--all", "--format", "json", photo});
+    return nlohmann::json::parse(run.out);
+}
+
+nlohmann::json bodyOf(const httplib::Result& result) { return nlohmann::json::parse(result->body); }
+
+// One server for the tests that need no option of their own.
+RunningServer& sharedServer() {
+    static RunningServer server({"--workers", "2"});
+    return server;
+}
+
+// A process's children, whichever of its threads started them.
+std::vector<int> childrenOf(int pid) {
+    std::vector<int> children;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream file(task.path() / "children");
+        children.insert(children.end(), std::istream_iterator<int>(file), std::istream_iterator<int>());
+    }
+    return children;
+}
+
+// Polls until the server has a worker ready again, for at most a minute; its health then.
+nlohmann::json healthOnceReady(httplib::Client& client) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    nlohmann::json health = bodyOf(client.Get("/healthz"));
+    while (health.at("ready") == false && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        health = bodyOf(client.Get("/healthz"));
+    }
+    return health;
+}
+
+std::string metricsLine(httplib::Client& client, const std::string& name) {
+    const std::string metrics = client.Get("/metrics")->body;
+    const size_t start = metrics.find("\n" + name + " ");
+    return start == std::string::npos ? "" : metrics.substr(start + 1, metrics.find('\n', start + 1) - start - 1);
+}
+
+int readsInProgress(httplib::Client& client) {
+    const std::string name = "readout_reads_in_progress";
+    return std::stoi(metricsLine(client, name).substr(name.size() + 1));
+}
+
+TEST(Serve, ReadsEachPhotoAsTheCommandLineDoesWhetherSentAsBodyOrForm) {
+    const struct {
+        std::string engine;
+        std::string photo;
+    } cases[] = {
+        {"learned", "led-display-1.png"},          {"learned", "printed-label-1.png"},
+        {"learned", "dark-lcd-cluttered-scene-2.png"}, {"exact", "led-display-2.png"},
+        {"harder", "seven-segment-display-2.png"},
+    };
+    httplib::Client client = sharedServer().client();
+    for (const auto& c : cases) {
+        const std::string photo = example(c.photo);
+        const nlohmann::json expected = commandLineAnswer(c.engine, photo);
+        const std::string bytes = fileText(photo);
+        const httplib::MultipartFormDataItems form = {{"image", bytes, c.photo, "image/png"}};
+        const std::string path = "/v1/read?all=1&engine=" + c.engine;
+        for (const httplib::Result& result :
+             {client.Post(path.c_str(), bytes, "image/png"), client.Post(path.c_str(), form)}) {
+            ASSERT_TRUE(result) << c.photo;
+            ASSERT_EQ(result->status, 200) << c.photo << ": " << result->body;
+            EXPECT_EQ(result->get_header_value("Content-Type"), "application/json");
+            const nlohmann::json answer = bodyOf(result);
+            EXPECT_FALSE(answer.at("text").get<std::string>().empty()) << c.photo;
+            for (const char* member : {"text", "confidence", "corners", "readings"}) {
+                EXPECT_EQ(answer.at(member), expected.at(member)) << c.photo << " " << member;
+            }
+            EXPECT_EQ(answer.at("engine"), c.engine);
+            EXPECT_GT(answer.at("milliseconds").get<double>(), 0.0);
+        }
+    }
+}
+
+TEST(Serve, AnswersWithTheServersEngineAndOnlyTheBestReadingUnlessAskedForAll) {
+    httplib::Client client = sharedServer().client();
+    const std::string photo = example("printed-label-1.png");
+    const nlohmann::json expected = commandLineAnswer("learned", photo);
+    const nlohmann::json answer = bodyOf(client.Post("/v1/read", fileText(photo), "application/octet-stream"));
+    EXPECT_EQ(answer.at("engine"), "learned");
+    EXPECT_EQ(answer.at("text"), expected.at("text"));
+    EXPECT_FALSE(answer.contains("readings"));
+}
+
+TEST(Serve, RefusesReadingsLessSureThanAsked) {
+    httplib::Client client = sharedServer().client();
+    const std::string photo = fileText(example("led-display-1.png"));
+    const nlohmann::json sure = bodyOf(client.Post("/v1/read", photo, "image/png"));
+    const double confidence = sure.at("confidence").get<double>();
+    ASSERT_LT(confidence, 1.0);
+    const struct {
+        double minimum;
+        std::string text;
+    } cases[] = {{0.0, sure.at("text")}, {confidence - 0.01, sure.at("text")}, {1.0, ""}};
+    for (const auto& c : cases) {
+        const std::string path = "/v1/read?all=1&min_confidence=" + std::to_string(c.minimum);
+        const httplib::Result result = client.Post(path.c_str(), photo, "image/png");
+        ASSERT_EQ(result->status, 200) << result->body;
+        EXPECT_EQ(bodyOf(result).at("text"), c.text) << c.minimum;
+        EXPECT_EQ(bodyOf(result).at("readings").size(), c.text.empty() ? 0u : 1u) << c.minimum;
+    }
+}
+
+TEST(Serve, AnswersWhatIsWrongWithARequestAsJsonWithItsStatus) {
+    const std::string png = fileText(example("led-display-1.png"));
+    const struct {
+        std::string name;
+        std::string path;
+        std::string body;
+        std::string type;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"empty body", "/v1/read", "", "image/png", 400, "no image given"},
+        {"text", "/v1/read", "these are no pixels", "text/plain", 415, "not an image"},
+        {"a format not read", "/v1/read", "GIF89a" + std::string(40, '\0'), "image/gif", 415, "not an image"},
+        {"truncated png", "/v1/read", png.substr(0, png.size() / 2), "image/png", 422, "truncated or damaged"},
+        {"form-encoded body", "/v1/read", "engine=exact&x=1", "application/x-www-form-urlencoded", 415,
+         "not an image"},
+        {"unknown engine", "/v1/read?engine=fast", png, "image/png", 400, "not 'fast'"},
+        {"confidence above 1", "/v1/read?min_confidence=2", png, "image/png", 400, "from 0 to 1"},
+        {"confidence of exact", "/v1/read?engine=exact&min_confidence=0.5", png, "image/png", 400,
+         "which engine exact does not give"},
+        {"all is no switch", "/v1/read?all=maybe", png, "image/png", 400, "not 'maybe'"},
+        {"over the limit", "/v1/read", std::string(overTheLimit, '\0'), "image/png", 413, "over the limit of 20 MB"},
+        {"no such path", "/v2/read", png, "image/png", 404, "no such page"},
+    };
+    httplib::Client client = sharedServer().client();
+    for (const auto& c : cases) {
+        const httplib::Result result = client.Post(c.path.c_str(), c.body, c.type.c_str());
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(result->status, c.status) << c.name << ": " << result->body;
+        EXPECT_NE(bodyOf(result).at("error").get<std::string>().find(c.message), std::string::npos)
+            << c.name << ": " << result->body;
+    }
+}
+
+TEST(Serve, RefusesAChunkedBodyOnceItGrowsOverTheLimit) {
+    httplib::Client client = sharedServer().client();
+    const std::string chunk(1 << 20, '\0');
+    size_t sent = 0;
+    const httplib::Result result = client.Post(
+        "/v1/read",
+        [&](size_t, httplib::DataSink& sink) {
+            if (sent < overTheLimit) {
+                sink.write(chunk.data(), chunk.size());
+                sent += chunk.size();
+            } else {
+                sink.done();
+            }
+            return true;
+        },
+        "image/png");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 413) << result->body;
+}
+
+TEST(Serve, FormWithoutAnImageFieldIsNoImage) {
+    httplib::Client client = sharedServer().client();
+    const httplib::MultipartFormDataItems form = {{"photo", fileText(example("led-display-1.png")), "a.png", ""}};
+    const httplib::Result result = client.Post("/v1/read", form);
+    EXPECT_EQ(result->status, 400);
+    EXPECT_NE(result->body.find("no image given"), std::string::npos) << result->body;
+}
+
+TEST(Serve, HealthAndPageAndMetricsTellWhatWasServed) {
+    RunningServer server({"--workers", "1"});
+    httplib::Client client = server.client();
+    const httplib::Result health = client.Get("/healthz");
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(bodyOf(health).at("ready"), true);
+    EXPECT_EQ(bodyOf(health).at("workers"), 1);
+    const std::string png = fileText(example("led-display-1.png"));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client.Post("/v1/read?engine=exact", png, "image/png")->status, 200);
+    EXPECT_EQ(client.Post("/v1/read", "no image", "text/plain")->status, 415);
+    const httplib::Result page = client.Get("/");
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("capture=\"environment\""), std::string::npos);
+    EXPECT_EQ(page->body.find("src=\"http"), std::string::npos) << "the page loads nothing from elsewhere";
+
+    const std::string metrics = client.Get("/metrics")->body;
+    for (const char* line : {"readout_http_requests_total{code=\"200\"} 5\n",  // 3 reads, the health, the page
+                             "readout_http_requests_total{code=\"415\"} 1\n",
+                             "readout_read_duration_seconds_count 4\n",
+                             "readout_read_duration_seconds_bucket{le=\"+Inf\"} 4\n",
+                             "readout_images_read_total{engine=\"exact\"} 3\n",
+                             "readout_images_read_total{engine=\"learned\"} 0\n", "readout_workers_alive 1\n"}) {
+        EXPECT_NE(metrics.find(line), std::string::npos) << line << "in:\n" << metrics;
+    }
+}
+
+TEST(Serve, WithATokenFileOnlyTheTokenOpensTheReaderAndTheMetrics) {
+    const std::string tokenFile = temporaryFolder() + "/token";
+    std::ofstream(tokenFile) << "s3cret-token\n";
+    RunningServer server({"--workers", "1", "--token-file", tokenFile});
+    const std::string png = fileText(example("led-display-1.png"));
+    const struct {
+        std::string authorization;
+        int status;
+    } cases[] = {
+        {"", 401},
+        {"Bearer wrong-token!", 401},
+        {"Bearer s3cret-toke", 401},
+        {"Bearer s3cret-token-and-more", 401},
+        {"Basic s3cret-token", 401},
+        {"s3cret-token", 401},
+        {"Bearer s3cret-token", 200},
+        {"bearer s3cret-token", 200},
+    };
+    for (const auto& c : cases) {
+        httplib::Client client = server.client();
+        httplib::Headers headers;
+        if (!c.authorization.empty()) headers.emplace("Authorization", c.authorization);
+        const httplib::Result read = client.Post("/v1/read", headers, png, "image/png");
+        ASSERT_TRUE(read) << c.authorization;
+        EXPECT_EQ(read->status, c.status) << c.authorization << ": " << read->body;
+        EXPECT_EQ(client.Get("/metrics", headers)->status, c.status) << c.authorization;
+        if (c.status == 401) {
+            EXPECT_EQ(read->get_header_value("WWW-Authenticate"), "Bearer");
+        }
+    }
+    httplib::Client client = server.client();
+    EXPECT_EQ(client.Get("/")->status, 200);
+    EXPECT_EQ(client.Get("/healthz")->status, 200);
+    EXPECT_EQ(server.log().find("s3cret"), std::string::npos) << server.log();
+}
+
+// A photo that the harder engine takes a good while over (about a second): noise of 6-pixel blocks.
+std::string slowPhoto() {
+    constexpr int side = 2400;
+    cv::Mat blocks(side / 6, side / 6, CV_8UC1);
+    cv::randu(blocks, 0, 256);
+    cv::Mat noise;
+    cv::resize(blocks, noise, cv::Size(side, side), 0, 0, cv::INTER_NEAREST);
+    return pngOf(noise);
+}
+
+TEST(Serve, WhenEveryWorkerIsBusyAndTheQueueFullARequestIsRefusedAtOnce) {
+    RunningServer server({"--workers", "1", "--queue", "0"});
+    const std::string slow = slowPhoto();
+    auto first = std::async(std::launch::async, [&] {
+        return server.client().Post("/v1/read?engine=harder", slow, "image/png")->status;
+    });
+    httplib::Client client = server.client();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (readsInProgress(client) == 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const httplib::Result refused = client.Post("/v1/read", fileText(example("led-display-1.png")), "image/png");
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_NE(refused->body.find("every worker is busy"), std::string::npos) << refused->body;
+    EXPECT_EQ(refused->get_header_value("Retry-After"), "1");
+    EXPECT_EQ(first.get(), 200);
+    EXPECT_EQ(client.Post("/v1/read", fileText(example("led-display-1.png")), "image/png")->status, 200);
+}
+
+// Polls the metrics until the server has replaced that many workers, for at most a minute.
+std::string replacedOnce(httplib::Client& client) {
+    const std::string name = "readout_workers_replaced_total";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (metricsLine(client, name) != name + " 1" && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return metricsLine(client, name);
+}
+
+TEST(Serve, AReadLongerThanTheTimeLimitIsAnsweredAndItsWorkerReplaced) {
+    RunningServer server({"--workers", "1", "--time-limit", "0.05"});
+    httplib::Client client = server.client();
+    const std::vector<int> before = childrenOf(server.pid);
+    const httplib::Result late = client.Post("/v1/read?engine=harder", slowPhoto(), "image/png");
+    EXPECT_EQ(late->status, 503);
+    EXPECT_NE(late->body.find("not read within the time limit of 0.05 s"), std::string::npos) << late->body;
+    EXPECT_EQ(replacedOnce(client), "readout_workers_replaced_total 1");
+    EXPECT_EQ(healthOnceReady(client).at("workers"), 1);
+    const std::vector<int> after = childrenOf(server.pid);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after, before);
+}
+
+TEST(Serve, RefusesWrongUsageAndAnAddressInUse) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {{"serve", "--port", "70000"}, 2, "--port"},
+        {{"serve", "--workers", "0"}, 2, "--workers"},
+        {{"serve", "--engine", "fast"}, 2, "--engine"},
+        {{"serve", "--token-file", "/no/such/file"}, 2, "--token-file"},
+        {{"serve", "--bogus"}, 2, "--bogus"},
+        {{"serve", "--model", "/no/such/folder"}, 2, "--model"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = runProgram(READOUT_PROGRAM, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.message << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Try 'readout serve --help'"), std::string::npos) << run.err;
+    }
+    const ProgramRun taken = runProgram(
+        READOUT_PROGRAM, {"serve", "--workers", "1", "--port", std::to_string(sharedServer().port)});
+    EXPECT_EQ(taken.exitCode, 6) << taken.err;
+    EXPECT_NE(taken.err.find("cannot listen on 127.0.0.1 port"), std::string::npos) << taken.err;
+}
+
+TEST(Serve, AWorkerThatDiesIsAnInternalFailureAndIsReplaced) {
+    RunningServer server({"--workers", "1"});
+    const std::vector<int> workers = childrenOf(server.pid);
+    ASSERT_EQ(workers.size(), 1u);
+    ::kill(workers[0], SIGKILL);
+    httplib::Client client = server.client();
+    const std::string photo = fileText(example("led-display-1.png"));
+    const httplib::Result lost = client.Post("/v1/read", photo, "image/png");
+    EXPECT_EQ(lost->status, 500);
+    EXPECT_NE(lost->body.find("stopped a worker process"), std::string::npos) << lost->body;
+    EXPECT_EQ(replacedOnce(client), "readout_workers_replaced_total 1");
+    EXPECT_EQ(healthOnceReady(client).at("workers"), 1);
+    EXPECT_EQ(client.Post("/v1/read", photo, "image/png")->status, 200);
+    const std::vector<int> now = childrenOf(server.pid);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_NE(now[0], workers[0]);
+}
+
+TEST(Serve, StopsOnSigtermWithStatusZero) {
+    RunningServer server({"--workers", "1"});
+    EXPECT_EQ(server.client().Get("/healthz")->status, 200);
+    EXPECT_EQ(server.stop(), 0);
+}
+
+}  // namespace
+}  // namespace readout::testing
