@@ -247,8 +247,9 @@ Options:
                         reading is refused holds no number (exit status 1)
   -j, --jobs N          read with N worker processes (default 1); the output is the same as with 1
   -m, --model DIR       the models in DIR: for exact and harder one .prototxt and one .caffemodel file (the
-                        glyph network), for learned row-recogniser.prototxt and row-recogniser.caffemodel;
-                        without --engine, a folder that lacks the row recogniser is read by exact
+                        glyph network), for learned row-recogniser.prototxt and row-recogniser.caffemodel (and
+                        the row finder's row-finder.prototxt and row-finder.caffemodel, when there); without
+                        --engine, a folder that lacks the row recogniser is read by exact
       --prototxt FILE   exact and harder: the glyph network's description; goes with --weights; without
                         --engine it selects exact
       --weights FILE    exact and harder: the glyph network's trained weights (.caffemodel)
