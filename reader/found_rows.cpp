@@ -59,13 +59,12 @@ cv::Point2f directionOf(const Core& core) {
 }
 
 FoundRow rowOf(const Core& core, double scale) {
-    double weight = 0, logHeight = 0, score = 0;
+    double weight = 0, logHeight = 0;  // the scores' sum weighs the cells
     cv::Point2f centre(0, 0);
     for (size_t i = 0; i < core.centres.size(); ++i) {
         weight += core.scores[i];
         centre += core.centres[i] * core.scores[i];
         logHeight += core.scores[i] * core.logHeights[i];
-        score += core.scores[i];
     }
     centre *= static_cast<float>(1.0 / weight);
     const cv::Point2f along = directionOf(core), across(-along.y, along.x);
@@ -88,7 +87,7 @@ FoundRow rowOf(const Core& core, double scale) {
     row.box = cv::RotatedRect(middle * static_cast<float>(1.0 / scale),
                               cv::Size2f(static_cast<float>(length / scale), static_cast<float>(height / scale)),
                               static_cast<float>(std::atan2(along.y, along.x) * 180.0 / CV_PI));
-    row.score = static_cast<float>(score / static_cast<double>(core.scores.size()));
+    row.score = static_cast<float>(weight / static_cast<double>(core.scores.size()));
     return row;
 }
 
