@@ -8,6 +8,7 @@ namespace readout::reader {
 
 std::vector<Row> finderRows(const cv::Mat& grey, cv::dnn::Net& finder) {
     std::vector<Row> rows;
+    if (grey.cols >= rowShapedAspect * grey.rows) return rows;
     for (const FoundRow& found : findRows(grey, finder)) {
         if (found.box.size.width >= maxRowWidthShare * grey.cols) continue;
         cv::RotatedRect box = found.box;

@@ -20,12 +20,7 @@ bool hasDigit(const std::string& text) {
 
 std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder) {
     std::vector<RowSource> sources = {imageAsRow};
-    if (finder != nullptr)
-        sources.push_back([finder](const cv::Mat& grey) {
-            // A row-shaped image is a crop of its row already, which the finder, shown photos, cuts worse.
-            if (grey.cols >= rowShapedAspect * grey.rows) return std::vector<Row>{};
-            return finderRows(grey, *finder);
-        });
+    if (finder != nullptr) sources.push_back([finder](const cv::Mat& grey) { return finderRows(grey, *finder); });
     sources.push_back(windowRows);
     return sources;
 }

@@ -14,9 +14,6 @@ namespace readout::reader {
 // digit rows of its display windows. The sources refer to the finder, which must outlive them.
 std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder);
 
-// An image at least this many times wider than high is a row as given: the finder is not asked for its rows.
-constexpr double rowShapedAspect = 2.5;
-
 // A reading of the image as given this sure ends the search: no other source is asked. A crop or a display window
 // reads surely as itself, and only a photo needs its rows looked for; the finder's rows, however sure, do not stop
 // the windows from being read too.

@@ -75,14 +75,17 @@ cv::Mat forwardFinderInput(const cv::Mat& input, cv::dnn::Net& finder) {
     return finder.forward();
 }
 
+std::vector<FoundRow> rowsOfOutput(const cv::Mat& output, double scale) {
+    CV_Assert(output.dims == 4 && output.size[1] == finderOutputs);
+    cv::Mat scores;
+    cv::exp(-plane(output, 0), scores);
+    scores = 1.0 / (1.0 + scores);
+    return rowsOfMaps(scores, plane(output, 1), scale);
+}
+
 std::vector<FoundRow> findRows(const cv::Mat& grey, cv::dnn::Net& finder) {
     const FinderInput in = finderInput(grey);
-    const cv::Mat out = forwardFinderInput(in.input, finder);
-    CV_Assert(out.dims == 4 && out.size[1] == finderOutputs);
-    cv::Mat scores;
-    cv::exp(-plane(out, 0), scores);
-    scores = 1.0 / (1.0 + scores);
-    return rowsOfMaps(scores, plane(out, 1), in.scale);
+    return rowsOfOutput(forwardFinderInput(in.input, finder), in.scale);
 }
 
 }  // namespace readout::reader

@@ -24,6 +24,9 @@ bool loadRowFinder(const std::string& folder, cv::dnn::Net& finder, std::string&
 // The finder's raw output for a finderInput image: 1 x finderOutputs x rows / stride x columns / stride.
 cv::Mat forwardFinderInput(const cv::Mat& input, cv::dnn::Net& finder);
 
+// The rows of the finder's raw output, in the photo's pixels given the finder's scale, best first.
+std::vector<FoundRow> rowsOfOutput(const cv::Mat& output, double scale);
+
 // The number rows the finder sees in a grey photo, in its pixels, best first.
 std::vector<FoundRow> findRows(const cv::Mat& grey, cv::dnn::Net& finder);
 

@@ -65,13 +65,13 @@ int main(int argc, char** argv) {
             readout::reader::readImage(grey, models.recogniser, models.sources, &rows);
         const std::string answer = readings.empty() ? "" : readings.front().text;
         const bool right = readout::labels::matchesLabel(answer, label.expected, label.mode);
+        std::map<std::string, bool> held;  // by row source: whether a row of it reads the expected digits
+        for (const auto& row : rows)
+            held[names[row.source]] = held[names[row.source]] ||
+                                      readout::labels::matchesDigits(row.reading.text, label.expected);
         for (Tally* tally : {&tallies[label.source], &tallies["all"]}) {
             ++tally->images;
             tally->right += right;
-            std::map<std::string, bool> held;
-            for (const auto& row : rows)
-                held[names[row.source]] = held[names[row.source]] ||
-                                          readout::labels::matchesDigits(row.reading.text, label.expected);
             for (const auto& [source, holds] : held) tally->heldBy[source] += holds;
         }
         if (misses && !right) {

@@ -47,17 +47,6 @@ std::vector<FinderExample> examplesOf(int count, int threads, const std::functio
     return examples;
 }
 
-double largestDifference(cv::dnn::Net& net, const TrainedFinder& trained) {
-    double largest = 0;
-    for (size_t i = 0; i < trained.checkInputs.size(); ++i) {
-        const cv::Mat out = reader::forwardFinderInput(trained.checkInputs[i], net);
-        const cv::Mat& expected = trained.checkOutputs[i];
-        if (out.total() != expected.total()) return INFINITY;
-        largest = std::max(largest, cv::norm(out.reshape(1, 1), expected.reshape(1, 1), cv::NORM_INF));
-    }
-    return largest;
-}
-
 }  // namespace
 
 bool runFinderTrainer(const FinderTrainerOptions& options, std::ostream& log) {
@@ -90,7 +79,8 @@ bool runFinderTrainer(const FinderTrainerOptions& options, std::ostream& log) {
     const TrainedFinder trained = trainFinder(epochExamples, validation, options.training, log);
 
     cv::dnn::Net net = loadWithOpenCV(trained.network);
-    const double difference = largestDifference(net, trained);
+    const double difference = largestForwardDifference(
+        trained.checkInputs, trained.checkOutputs, [&](const cv::Mat& input) { return reader::forwardFinderInput(input, net); });
     log << "export check: largest difference between OpenCV and libtorch " << std::scientific << difference
         << std::defaultfloat << "\n";
     if (!(difference <= exportTolerance)) return false;

@@ -5,19 +5,9 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "finder_input.h"
+#include "row_finder.h"
 
 namespace readout::train {
-
-std::vector<reader::FoundRow> decodedRows(const cv::Mat& output) {
-    CV_Assert(output.dims == 4 && output.size[1] == reader::finderOutputs);
-    const cv::Mat logits(output.size[2], output.size[3], CV_32F, const_cast<float*>(output.ptr<float>(0, 0)));
-    const cv::Mat logHeights(output.size[2], output.size[3], CV_32F, const_cast<float*>(output.ptr<float>(0, 1)));
-    cv::Mat scores;
-    cv::exp(-logits, scores);
-    scores = 1.0 / (1.0 + scores);
-    return reader::rowsOfMaps(scores, logHeights, 1.0);
-}
 
 double overlapOf(const cv::RotatedRect& found, const RowQuad& row) {
     std::vector<cv::Point2f> corners(row.corners.begin(), row.corners.end());
@@ -36,7 +26,7 @@ FinderScore scoreFinder(const std::vector<FinderView>& views, const std::functio
     FinderScore score;
     size_t rows = 0, found = 0, whole = 0, stray = 0;
     for (const FinderView& view : views) {
-        const std::vector<reader::FoundRow> seen = decodedRows(mapsOf(view.input));
+        const std::vector<reader::FoundRow> seen = reader::rowsOfOutput(mapsOf(view.input), 1.0);
         size_t foundHere = 0;
         for (const RowQuad& row : view.rows)
             foundHere += std::any_of(seen.begin(), seen.end(),

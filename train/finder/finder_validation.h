@@ -22,9 +22,6 @@ struct FinderScore {
 // mapsOf gives the finder's raw output for an input: 1 x finderOutputs x cells.
 FinderScore scoreFinder(const std::vector<FinderView>& views, const std::function<cv::Mat(const cv::Mat&)>& mapsOf);
 
-// The rows of the finder's raw output, as the reader decodes them, in the input's pixels.
-std::vector<reader::FoundRow> decodedRows(const cv::Mat& output);
-
 // The overlap (intersection over union) of a found row and a labelled one.
 double overlapOf(const cv::RotatedRect& found, const RowQuad& row);
 

@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <numeric>
 
+#include "export_check.h"
 #include "finder_input.h"
 #include "finder_network.h"
 #include "finder_validation.h"
@@ -56,14 +57,6 @@ cv::Mat outputOf(FinderNet& net, const cv::Mat& input) {
     return cv::Mat(4, size, CV_32F, out.data_ptr<float>()).clone();
 }
 
-cv::Mat checkInput(const cv::Size& size, uint64_t seed) {
-    RandomSource random(seed);
-    cv::Mat input(size, CV_32F);
-    for (int y = 0; y < input.rows; ++y)
-        for (int x = 0; x < input.cols; ++x) input.at<float>(y, x) = static_cast<float>(random.uniform(-2.0, 2.0));
-    return input;
-}
-
 }  // namespace
 
 void logFinderScore(std::ostream& log, const std::string& name, const FinderScore& score) {
@@ -113,7 +106,7 @@ TrainedFinder trainFinder(const EpochExamples& epochExamples, const std::vector<
     TrainedFinder trained;
     trained.network = exportFinderNetwork(net);
     for (const cv::Size& size : checkSizes) {
-        trained.checkInputs.push_back(checkInput(size, mixSeed(options.seed, orderStream, static_cast<uint64_t>(size.area()))));
+        trained.checkInputs.push_back(randomCheckInput(size, mixSeed(options.seed, orderStream, static_cast<uint64_t>(size.area()))));
         trained.checkOutputs.push_back(outputOf(net, trained.checkInputs.back()));
     }
     return trained;

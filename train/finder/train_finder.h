@@ -35,10 +35,10 @@ struct TrainedFinder {
     std::vector<cv::Mat> checkOutputs;  // libtorch's raw output for each: 1 x finderOutputs x cells
 };
 
-// Trains the finder on the examples each epoch supplies (in an order fixed by the seed): the core's score by
-// binary cross-entropy and overlap (Dice) over the weighted cells, the row's height at its core; reports the loss
-// and each validation set's score per epoch, and exports it. The same examples, options and seed give the same
-// weights.
+// Trains the finder, shuffling each epoch's examples with the seed. Per cell it learns the core score with binary
+// cross-entropy and Dice overlap over the weighted cells, and the row height at core cells with smooth L1; it logs
+// the loss and every validation set's score after each epoch and returns the export. Equal examples, options and
+// seed give equal weights.
 TrainedFinder trainFinder(const EpochExamples& epochExamples, const std::vector<FinderValidationSet>& validation,
                           const FinderOptions& options, std::ostream& log);
 

@@ -88,18 +88,6 @@ std::vector<LabelledRow> realRows(const RealPhotos& photos, const std::vector<Re
     return rows;
 }
 
-double largestDifference(cv::dnn::Net& net, const TrainedRecogniser& trained) {
-    double largest = 0;
-    for (size_t i = 0; i < trained.checkInputs.size(); ++i) {
-        const cv::Mat out = reader::forwardRowInput(trained.checkInputs[i], net);
-        const cv::Mat& expected = trained.checkScores[i];
-        if (out.total() != expected.total()) return INFINITY;
-        const cv::Mat got(expected.rows, expected.cols, CV_32F, const_cast<float*>(out.ptr<float>()));
-        largest = std::max(largest, cv::norm(got, expected, cv::NORM_INF));
-    }
-    return largest;
-}
-
 }  // namespace
 
 bool runRecogniserTrainer(const RecogniserTrainerOptions& options, std::ostream& log) {
@@ -122,7 +110,8 @@ bool runRecogniserTrainer(const RecogniserTrainerOptions& options, std::ostream&
     TrainedRecogniser trained = trainRecogniser(epochRows, validation, options.training, log);
 
     cv::dnn::Net net = loadWithOpenCV(trained.network);
-    const double difference = largestDifference(net, trained);
+    const double difference = largestForwardDifference(
+        trained.checkInputs, trained.checkScores, [&](const cv::Mat& input) { return reader::forwardRowInput(input, net); });
     log << "export check: largest difference between OpenCV and libtorch " << std::scientific << difference
         << std::defaultfloat << "\n";
     if (!(difference <= exportTolerance)) return false;

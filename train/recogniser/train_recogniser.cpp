@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "ctc_decode.h"
+#include "export_check.h"
 #include "learning_rate.h"
 #include "random_source.h"
 #include "row_alphabet.h"
@@ -61,7 +62,8 @@ torch::Tensor ctcLoss(RowNet& net, const std::vector<LabelledRow>& rows, const s
                            at::Reduction::Mean, true);
 }
 
-// Rows grouped by width so that a batch pads little; which rows share a batch, and the batches' turn, follow the seed.
+// Batches of rows of about the same width, so that little padding is needed; the seed decides which rows go
+// together and the order of the batches.
 std::vector<std::vector<size_t>> batchesOf(const std::vector<LabelledRow>& rows, int batchSize, RandomSource& random) {
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
@@ -80,14 +82,6 @@ cv::Mat probabilitiesOf(RowNet& net, const cv::Mat& input) {
     torch::Tensor x = torch::from_blob(const_cast<float*>(input.ptr<float>()), {1, 1, input.rows, input.cols});
     const torch::Tensor p = torch::softmax(net->forward(x), 1).squeeze(0).squeeze(1).contiguous();  // classes x columns
     return cv::Mat(static_cast<int>(p.size(0)), static_cast<int>(p.size(1)), CV_32F, p.data_ptr<float>()).clone();
-}
-
-cv::Mat checkInput(int width, uint64_t seed) {
-    RandomSource random(seed);
-    cv::Mat input(reader::rowHeight, width, CV_32F);
-    for (int y = 0; y < input.rows; ++y)
-        for (int x = 0; x < input.cols; ++x) input.at<float>(y, x) = static_cast<float>(random.uniform(-2.0, 2.0));
-    return input;
 }
 
 }  // namespace
@@ -175,7 +169,7 @@ TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<
     TrainedRecogniser trained;
     trained.network = exportRowNetwork(net);
     for (int width : checkWidths) {
-        trained.checkInputs.push_back(checkInput(width, mixSeed(options.seed, orderStream, static_cast<uint64_t>(width))));
+        trained.checkInputs.push_back(randomCheckInput({width, reader::rowHeight}, mixSeed(options.seed, orderStream, static_cast<uint64_t>(width))));
         trained.checkScores.push_back(probabilitiesOf(net, trained.checkInputs.back()));
     }
     return trained;
