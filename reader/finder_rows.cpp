@@ -18,7 +18,7 @@ std::vector<Row> finderRows(const cv::Mat& grey, cv::dnn::Net& finder) {
         box = scan::lying(box);
         const cv::Mat cut = scan::cutLevelled(grey, box);
         if (cut.empty()) continue;
-        rows.push_back({cut, cornersOf(box), found.score});
+        rows.push_back({cut, cornersOf(box), found.score, height});
     }
     return rows;
 }

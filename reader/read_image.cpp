@@ -6,6 +6,7 @@
 #include "finder_rows.h"
 #include "image_row.h"
 #include "read_row.h"
+#include "reading_prominence.h"
 #include "window_rows.h"
 
 namespace readout::reader {
@@ -27,7 +28,7 @@ std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder) {
 
 std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
                                std::vector<RowRead>* rowsRead) {
-    std::vector<Reading> readings;
+    std::vector<RowReading> readings;
     bool sure = false;
     for (size_t s = 0; s < sources.size() && !sure; ++s) {
         for (const Row& row : sources[s](grey)) {
@@ -36,16 +37,18 @@ std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, co
             reading.confidence *= row.score;
             if (!hasDigit(reading.text)) continue;
             sure = sure || (s == 0 && reading.confidence >= sureConfidence);
-            readings.push_back(std::move(reading));
+            readings.push_back({std::move(reading), row.textHeight});
         }
     }
-    std::stable_sort(readings.begin(), readings.end(),
-                     [](const Reading& a, const Reading& b) { return a.confidence > b.confidence; });
+    weighByProminence(readings);
+    std::stable_sort(readings.begin(), readings.end(), [](const RowReading& a, const RowReading& b) {
+        return a.reading.confidence > b.reading.confidence;
+    });
     std::vector<Reading> distinct;
-    for (Reading& reading : readings) {
+    for (RowReading& r : readings) {
         const bool seen = std::any_of(distinct.begin(), distinct.end(),
-                                      [&](const Reading& kept) { return kept.text == reading.text; });
-        if (!seen) distinct.push_back(std::move(reading));
+                                      [&](const Reading& kept) { return kept.text == r.reading.text; });
+        if (!seen) distinct.push_back(std::move(r.reading));
     }
     return distinct;
 }

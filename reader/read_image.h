@@ -30,8 +30,8 @@ struct RowRead {
 
 // Reads the rows the sources give, one source after another unless the first gives a sure reading: the readings
 // with a digit, most confident first (the first found among equals), each text once (where it was read most
-// surely). A reading's confidence is the recogniser's times its row's score. Every row read is added to rowsRead
-// when it is given.
+// surely). A reading's confidence is the recogniser's times its row's score, weighed by its prominence among the
+// others (see reading_prominence.h). Every row read is added to rowsRead when it is given.
 std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
                                std::vector<RowRead>* rowsRead = nullptr);
 

@@ -14,6 +14,7 @@ struct Row {
     cv::Mat image;
     std::array<cv::Point2f, 4> corners;
     float score = 1.0f;  // how sure its source is that the row holds a number, 0 to 1
+    float textHeight = 0.0f;  // the height of its characters in image pixels; 0 when the source cannot tell
 };
 
 // Where rows come from: a function of the decoded grey image. Each source is asked in turn and every row it

@@ -37,7 +37,7 @@ std::vector<Row> windowRows(const cv::Mat& grey) {
         row = scan::lying(row);
         const cv::Mat cut = scan::cutLevelled(grey, row);
         if (cut.empty()) continue;
-        rows.push_back({cut, cornersOf(row)});
+        rows.push_back({cut, cornersOf(row), 1.0f, digitHeight});
     }
     return rows;
 }

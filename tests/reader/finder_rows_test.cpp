@@ -37,6 +37,7 @@ TEST(FinderRows, CutTheRowTheFinderSeesWithAMarginAndItsScore) {
                                      cv::Point2f(280, 252)})
         EXPECT_GE(cv::pointPolygonTest(outline, corner, false), 0) << corner;
     EXPECT_LT(cv::contourArea(outline), 220 * 80) << "a row, not the whole display";
+    EXPECT_EQ(rows[0].textHeight, findRows(photo, models.finder).at(0).box.size.height) << "the found row's height";
     EXPECT_EQ(rows[0].image.cols, static_cast<int>(std::lround(cv::norm(rows[0].corners[1] - rows[0].corners[0]))));
 }
 

@@ -33,6 +33,8 @@ TEST(WindowRows, CutsTheDisplaysDigitRowLevelWithItsCornersInThePhoto) {
         EXPECT_GT(row.image.rows, scene.digitHeight);
         EXPECT_LT(row.image.rows, 2 * scene.digitHeight);
         EXPECT_GT(row.image.cols, row.image.rows);
+        // The height its characters stand, for weighing its reading against others.
+        EXPECT_NEAR(row.textHeight, scene.digitHeight, 0.25 * scene.digitHeight) << tilt;
     }
 }
 
@@ -50,6 +52,7 @@ TEST(ImageAsRow, IsTheWholeImage) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].corners[2], cv::Point2f(200, 31));
     EXPECT_EQ(rows[0].image.data, grey.data);
+    EXPECT_EQ(rows[0].textHeight, 0.0f) << "the image read whole tells no height";
     const std::vector<RowSource> sources = rowSourcesWith(nullptr);
     ASSERT_EQ(sources.size(), 2u) << "without a finder: the image, then its windows";
     EXPECT_EQ(sources.front()(grey).at(0).image.data, grey.data);

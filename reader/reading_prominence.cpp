@@ -1,0 +1,64 @@
+#include "reading_prominence.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace readout::reader {
+
+namespace {
+
+std::string digitsOf(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    return digits;
+}
+
+cv::Rect2f boundsOf(const Reading& reading) {
+    float left = reading.corners[0].x, right = left, top = reading.corners[0].y, bottom = top;
+    for (const cv::Point2f& p : reading.corners) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+bool sameRow(const cv::Rect2f& a, const cv::Rect2f& b) {
+    const double smaller = std::min(a.area(), b.area());
+    return smaller > 0 && (a & b).area() > sameRowOverlap * smaller;
+}
+
+}  // namespace
+
+void weighByProminence(std::vector<RowReading>& readings) {
+    std::vector<cv::Rect2f> bounds;
+    std::vector<std::string> digits;
+    for (const RowReading& r : readings) {
+        bounds.push_back(boundsOf(r.reading));
+        digits.push_back(digitsOf(r.reading.text));
+    }
+    std::vector<float> rowHeight(readings.size(), 0.0f);
+    std::vector<bool> fragment(readings.size(), false);
+    float tallest = 0;
+    for (size_t i = 0; i < readings.size(); ++i) {
+        if (readings[i].textHeight <= 0) continue;
+        for (size_t j = 0; j < readings.size(); ++j) {
+            if (readings[j].textHeight <= 0 || !sameRow(bounds[i], bounds[j])) continue;
+            rowHeight[i] = std::max(rowHeight[i], readings[j].textHeight);
+            if (digits[j].size() > digits[i].size() && digits[j].find(digits[i]) != std::string::npos) fragment[i] = true;
+        }
+        if (static_cast<int>(digits[i].size()) >= prominentRowDigits) tallest = std::max(tallest, rowHeight[i]);
+    }
+    for (size_t i = 0; i < readings.size(); ++i) {
+        if (readings[i].textHeight <= 0) continue;
+        float& confidence = readings[i].reading.confidence;
+        if (tallest > 0) confidence *= static_cast<float>(std::pow(std::min(1.0f, rowHeight[i] / tallest), prominencePower));
+        if (fragment[i]) confidence *= fragmentFactor;
+    }
+}
+
+}  // namespace readout::reader

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "reading.h"
+
+namespace readout::reader {
+
+// A reading and the height of its row's characters in image pixels (0 when its source cannot tell, as for the
+// image read whole).
+struct RowReading {
+    Reading reading;
+    float textHeight = 0;
+};
+
+// A display's reading is its most prominent number: a pump's sale stands above its smaller volume and price, a
+// meter's counter above the serial and date printed near it. Readings whose characters are smaller than the
+// tallest row of two or more digits are made less sure by the square root of their share of its height; readings
+// of the same row measure as the row's tallest estimate, so two cuts of one row compete on their reading alone.
+constexpr double prominencePower = 0.5;
+constexpr int prominentRowDigits = 2;
+// A reading whose digits are a part of a longer reading of the same row is that row cut short: its ends cropped
+// or a digit lost.
+constexpr float fragmentFactor = 0.9f;
+// Two readings lie on the same row when their boxes share this much of the smaller one.
+constexpr double sameRowOverlap = 0.5;
+
+// Multiplies each reading's confidence by its prominence and, for a fragment of a longer reading, the fragment
+// factor; readings of unknown height keep theirs.
+void weighByProminence(std::vector<RowReading>& readings);
+
+}  // namespace readout::reader
