@@ -14,6 +14,7 @@
 #include "recogniser_trainer.h"
 #include "explain.h"
 #include "forward_timing.h"
+#include "fronts/front_files.h"
 #include "rows/row_files.h"
 #include "scene_evaluation.h"
 #include "scene_set.h"
@@ -40,6 +41,7 @@ const char* usage =
     "  readout-train --render-scenes N FOLDER [--seed S]   held-out scenes with labels.tsv\n"
     "  readout-train --render-examples FOLDER [--seed S]   a few example images with expected.tsv\n"
     "  readout-train --render-rows N FOLDER [--seed S]     rendered number rows with labels.tsv\n"
+    "  readout-train --render-fronts N FOLDER [--seed S]   rendered device fronts with their main rows in labels.tsv\n"
     "  readout-train --cut-real-rows REALTRAIN FOLDER [--seed S]  the labelled fields of real photos as rows\n"
     "  readout-train --evaluate LABELS.tsv [--model PREFIX] [--sources A,B] [--failures]\n"
     "      read every image of a labels file (or of the named sources), print accuracy per source\n"
@@ -108,6 +110,10 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.command = "rows";
             a.count = toInt(argv[++i]);
             a.folder = argv[++i];
+        } else if (arg == "--render-fronts" && i + 2 < argc) {
+            a.command = "fronts";
+            a.count = toInt(argv[++i]);
+            a.folder = argv[++i];
         } else if (arg == "--cut-real-rows" && i + 2 < argc) {
             a.command = "real-rows";
             a.labels = argv[++i];
@@ -169,6 +175,8 @@ int main(int argc, char** argv) {
             readout::train::writeSceneSet(a.folder, a.count, a.trainer.training.seed, a.trainer.harvestThreads);
         } else if (a.command == "rows") {
             readout::train::writeRenderedRows(a.folder, a.count, a.trainer.training.seed, a.trainer.harvestThreads);
+        } else if (a.command == "fronts") {
+            readout::train::writeRenderedFronts(a.folder, a.count, a.trainer.training.seed, a.trainer.harvestThreads);
         } else if (a.command == "real-rows") {
             readout::train::writeRealRows(a.labels, a.folder, a.trainer.training.seed, std::cout);
         } else if (a.command == "examples") {
