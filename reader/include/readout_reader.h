@@ -36,7 +36,8 @@ typedef struct ReadoutReader ReadoutReader;
 typedef struct ReadoutReading {
     /* Digits with at most one '.' and perhaps a leading '-'; always at least one digit; NUL-terminated. */
     char text[READOUT_READER_TEXT_CAPACITY];
-    /* How sure the reader is, 0 to 1: the chance it gives that every character is right. */
+    /* How sure the reader is, 0 to 1, that this is the image's reading and every character of it is right: a
+       number smaller than the image's tallest is less likely to be its reading, and so less sure. */
     float confidence;
     /* The row's four corners in the image's pixels, x then y: top left, top right, bottom right, bottom left
        as the row reads (for a row turned in the photo, its corners turn with it). */
