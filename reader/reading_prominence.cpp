@@ -27,9 +27,13 @@ cv::Rect2f boundsOf(const Reading& reading) {
     return {left, top, right - left, bottom - top};
 }
 
+// Two readings of one row share most of the narrower one's width and stand at one height: a label just below a
+// display, inside its row's margin, is another row.
 bool sameRow(const cv::Rect2f& a, const cv::Rect2f& b) {
-    const double smaller = std::min(a.area(), b.area());
-    return smaller > 0 && (a & b).area() > sameRowOverlap * smaller;
+    const cv::Rect2f both = a & b;
+    const float narrower = std::min(a.width, b.width), taller = std::max(a.height, b.height);
+    const float centreDistance = std::abs((a.y + a.height / 2) - (b.y + b.height / 2));
+    return narrower > 0 && both.width > sameRowOverlap * narrower && centreDistance <= sameRowCentreShift * taller;
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ constexpr int prominentRowDigits = 2;
 // A reading whose digits are a part of a longer reading of the same row is that row cut short: its ends cropped
 // or a digit lost.
 constexpr float fragmentFactor = 0.9f;
-// Two readings lie on the same row when their boxes share this much of the smaller one.
-constexpr double sameRowOverlap = 0.5;
+// Two readings lie on the same row when their boxes share this much of the narrower one's width and their centres
+// stand apart by at most this share of the taller one's height.
+constexpr float sameRowOverlap = 0.5f;
+constexpr float sameRowCentreShift = 0.25f;
 
 // Multiplies each reading's confidence by its prominence and, for a fragment of a longer reading, the fragment
 // factor; readings of unknown height keep theirs.

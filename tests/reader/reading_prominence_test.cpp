@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         ProminenceCase{"a row cut short",
                        {readingAt("008347", 0.95f, {100, 100, 250, 60}, 40), readingAt("0083479", 0.81f, {100, 100, 290, 60}, 40)},
                        {0.95f * fragmentFactor, 0.81f}},
+        // A label printed just below the display lies inside the display row's margin but is a row of its own.
+        ProminenceCase{"a label inside the display row's margin",
+                       {readingAt("7087", 0.95f, {500, 175, 320, 246}, 140), readingAt("5257", 1.0f, {535, 395, 83, 47}, 35)},
+                       {0.95f, 0.5f}},
         // The same digits elsewhere in the photo are another number, not a cut of this one.
         ProminenceCase{"the same digits on another row",
                        {readingAt("347", 0.95f, {100, 300, 120, 60}, 40), readingAt("0083479", 0.81f, {100, 100, 290, 60}, 40)},
