@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <opencv2/imgproc.hpp>
 
@@ -24,7 +25,8 @@ namespace readout::train {
 namespace {
 
 constexpr double emptyChance = 0.04;     // rows that show no number: blank cells, ghosts, labels
-constexpr double meterChance = 0.12;     // energy meter readings: faint leading zeros, small last digits
+constexpr double meterChance = 0.25;     // energy meter readings: faint leading zeros, small last digits
+constexpr double cutLastDigitChance = 0.4;  // of the meter rows: a tight crop that cuts into the last digit
 constexpr double roomAround = 1.6;       // digit heights of sheet around the number
 constexpr double canvasPad = 0.3;        // digit heights around the crop that tilting may bring in
 constexpr double labelsInCropChance = 0.5;
@@ -103,6 +105,28 @@ cv::Rect rowCrop(const NumberInk& ink, const cv::Mat& labels, bool withLabels, d
            sheet;
 }
 
+// The horizontal extent of a drawn character's ink.
+std::pair<float, float> extentOf(const InkChar& c) {
+    float left = c.corners[0].x, right = c.corners[0].x;
+    for (const cv::Point2f& p : c.corners) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    return {left, right};
+}
+
+// Meter readings are often cropped right at their end: the last digit, in its own box, cut by up to a third of its
+// width; what stays is still the reading. (The first digit is never cut: a cut bar at the left edge would teach
+// that a frame's edge there is a digit.) Says whether it cut.
+bool cutIntoLastDigit(cv::Rect& crop, const NumberInk& ink, RandomSource& random) {
+    if (ink.chars.empty() || !random.chance(cutLastDigitChance)) return false;
+    const auto [left, right] = extentOf(ink.chars.back());
+    const int edge = cvRound(right - (right - left) * random.uniform(0.0, 0.35));
+    if (edge <= crop.x + 1 || edge >= crop.br().x) return false;
+    crop.width = edge - crop.x;
+    return true;
+}
+
 // The cut row (32-bit float, digits digitHeight pixels high) as a camera and the way to the reader leave it: light,
 // the digits' final height and the row's aspect (thin gapped segments small and squashed more often), blur, noise
 // and compression.
@@ -179,7 +203,8 @@ RowSample renderRow(uint64_t seed) {
     const std::string labelled = drawRowLabels(labels, ink, look, random);
     if (!labelled.empty()) kind += "-" + labelled;
 
-    const cv::Rect crop = rowCrop(ink, labels, !labelled.empty() && random.chance(labelsInCropChance), h, random);
+    cv::Rect crop = rowCrop(ink, labels, !labelled.empty() && random.chance(labelsInCropChance), h, random);
+    if (meterSmallDigits > 0 && cutIntoLastDigit(crop, ink, random)) kind += "-cutlast";
     const int pad = cvRound(h * canvasPad);
     const cv::Rect region =
         cv::Rect(crop.x - pad, crop.y - pad, crop.width + 2 * pad, crop.height + 2 * pad) & cv::Rect(0, 0, labels.cols, labels.rows);
