@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ctc_decode.h"
+#include "forward_plane.h"
 #include "row_alphabet.h"
 #include "row_input.h"
 
@@ -19,14 +20,8 @@ cv::Point2f between(const cv::Point2f& a, const cv::Point2f& b, double t) {
 
 }  // namespace
 
-cv::Mat forwardRowInput(const cv::Mat& input, cv::dnn::Net& recogniser) {
-    const int size[] = {1, 1, input.rows, input.cols};
-    recogniser.setInput(cv::Mat(4, size, CV_32F, const_cast<float*>(input.ptr<float>())).clone());
-    return recogniser.forward();
-}
-
 cv::Mat scoreRow(const cv::Mat& rowImage, cv::dnn::Net& recogniser) {
-    const cv::Mat out = forwardRowInput(rowInput(rowImage), recogniser);
+    const cv::Mat out = forwardPlane(rowInput(rowImage), recogniser);
     CV_Assert(out.dims == 4 && out.size[0] == 1 && out.size[1] == rowClassCount && out.size[2] == 1);
     return cv::Mat(rowClassCount, out.size[3], CV_32F, const_cast<float*>(out.ptr<float>())).clone();
 }

@@ -7,9 +7,6 @@
 
 namespace readout::reader {
 
-// The recogniser's raw output for a rowInput image.
-cv::Mat forwardRowInput(const cv::Mat& input, cv::dnn::Net& recogniser);
-
 // The recogniser's scores for a row: classes x output columns, CV_32F probabilities.
 cv::Mat scoreRow(const cv::Mat& rowImage, cv::dnn::Net& recogniser);
 

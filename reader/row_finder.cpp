@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "finder_input.h"
+#include "forward_plane.h"
 #include "model_file.h"
 
 namespace readout::reader {
@@ -21,7 +22,7 @@ std::vector<cv::Mat> probes() {
 
 // Why the output for a probe is no finder's, "" when it is.
 std::string flawOf(cv::dnn::Net& net, const cv::Mat& probe) {
-    const cv::Mat out = forwardFinderInput(standardisedAndPadded(probe), net);
+    const cv::Mat out = forwardPlane(standardisedAndPadded(probe), net);
     std::ostringstream shape;
     for (int d = 0; d < out.dims; ++d) shape << (d ? " x " : "") << out.size[d];
     const int rows = probeRows / finderStride, columns = probeColumns / finderStride;
@@ -69,12 +70,6 @@ bool loadRowFinder(const std::string& folder, cv::dnn::Net& finder, std::string&
     return true;
 }
 
-cv::Mat forwardFinderInput(const cv::Mat& input, cv::dnn::Net& finder) {
-    const int size[] = {1, 1, input.rows, input.cols};
-    finder.setInput(cv::Mat(4, size, CV_32F, const_cast<float*>(input.ptr<float>())).clone());
-    return finder.forward();
-}
-
 std::vector<FoundRow> rowsOfOutput(const cv::Mat& output, double scale) {
     CV_Assert(output.dims == 4 && output.size[1] == finderOutputs);
     cv::Mat scores;
@@ -85,7 +80,7 @@ std::vector<FoundRow> rowsOfOutput(const cv::Mat& output, double scale) {
 
 std::vector<FoundRow> findRows(const cv::Mat& grey, cv::dnn::Net& finder) {
     const FinderInput in = finderInput(grey);
-    return rowsOfOutput(forwardFinderInput(in.input, finder), in.scale);
+    return rowsOfOutput(forwardPlane(in.input, finder), in.scale);
 }
 
 }  // namespace readout::reader

@@ -21,10 +21,8 @@ bool hasRowFinder(const std::string& folder);
 // side. False with a message naming the file and saying why otherwise.
 bool loadRowFinder(const std::string& folder, cv::dnn::Net& finder, std::string& error);
 
-// The finder's raw output for a finderInput image: 1 x finderOutputs x rows / stride x columns / stride.
-cv::Mat forwardFinderInput(const cv::Mat& input, cv::dnn::Net& finder);
-
-// The rows of the finder's raw output, in the photo's pixels given the finder's scale, best first.
+// The rows of the finder's raw output (forwardPlane of a finderInput image: 1 x finderOutputs x rows / stride x
+// columns / stride), in the photo's pixels given the finder's scale, best first.
 std::vector<FoundRow> rowsOfOutput(const cv::Mat& output, double scale);
 
 // The number rows the finder sees in a grey photo, in its pixels, best first.

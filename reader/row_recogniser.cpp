@@ -4,6 +4,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "forward_plane.h"
 #include "model_file.h"
 #include "read_row.h"
 #include "row_alphabet.h"
@@ -19,7 +20,7 @@ constexpr double sumTolerance = 1e-3;
 // Why the scores for a probe are no row recogniser's, "" when they are.
 std::string flawOf(cv::dnn::Net& net, const cv::Mat& probe) {
     const cv::Mat input = rowInput(probe);
-    const cv::Mat out = forwardRowInput(input, net);
+    const cv::Mat out = forwardPlane(input, net);
     std::ostringstream shape;
     for (int d = 0; d < out.dims; ++d) shape << (d ? " x " : "") << out.size[d];
     const int columns = input.cols / rowColumnStride;

@@ -12,7 +12,7 @@
 #include "finder_targets.h"
 #include "finder_validation.h"
 #include "real_finder_samples.h"
-#include "row_finder.h"
+#include "forward_plane.h"
 
 namespace readout::train {
 namespace {
@@ -76,7 +76,7 @@ TEST(FinderNetwork, ExportsWithItsNormalisationFoldedSoOpenCVComputesWhatLibtorc
         torch::NoGradGuard noGrad;
         const torch::Tensor expected =
             net->forward(torch::from_blob(input.ptr<float>(), {1, 1, input.rows, input.cols})).contiguous();
-        const cv::Mat out = reader::forwardFinderInput(input, opencv);
+        const cv::Mat out = reader::forwardPlane(input, opencv);
         ASSERT_EQ(out.size[1], reader::finderOutputs);
         ASSERT_EQ(out.size[2], size.height / reader::finderStride);
         ASSERT_EQ(out.size[3], size.width / reader::finderStride);

@@ -7,7 +7,7 @@
 #include "background_rows.h"
 #include "export_check.h"
 #include "scrambled_batch_norms.h"
-#include "read_row.h"
+#include "forward_plane.h"
 #include "row_alphabet.h"
 #include "row_input.h"
 #include "row_network.h"
@@ -29,7 +29,7 @@ TEST(RowNetwork, ExportsWithItsNormalisationFoldedSoOpenCVComputesWhatLibtorchDo
         const torch::Tensor expected =
             torch::softmax(net->forward(torch::from_blob(input.ptr<float>(), {1, 1, input.rows, input.cols})), 1)
                 .squeeze(0).squeeze(1).contiguous();
-        const cv::Mat out = reader::forwardRowInput(input, opencv);
+        const cv::Mat out = reader::forwardPlane(input, opencv);
         ASSERT_EQ(out.size[1], reader::rowClassCount);
         ASSERT_EQ(out.size[3], width / reader::rowColumnStride);
         const cv::Mat got(out.size[1], out.size[3], CV_32F, const_cast<float*>(out.ptr<float>()));

@@ -8,6 +8,7 @@
 #include "export_check.h"
 #include "finder_validation.h"
 #include "fronts/render_front.h"
+#include "forward_plane.h"
 #include "random_source.h"
 #include "real_finder_samples.h"
 #include "row_finder.h"
@@ -80,14 +81,14 @@ bool runFinderTrainer(const FinderTrainerOptions& options, std::ostream& log) {
 
     cv::dnn::Net net = loadWithOpenCV(trained.network);
     const double difference = largestForwardDifference(
-        trained.checkInputs, trained.checkOutputs, [&](const cv::Mat& input) { return reader::forwardFinderInput(input, net); });
+        trained.checkInputs, trained.checkOutputs, [&](const cv::Mat& input) { return reader::forwardPlane(input, net); });
     log << "export check: largest difference between OpenCV and libtorch " << std::scientific << difference
         << std::defaultfloat << "\n";
     if (!(difference <= exportTolerance)) return false;
     log << "validation through OpenCV:";
     for (const FinderValidationSet& set : validation)
         logFinderScore(log, set.name,
-                       scoreFinder(set.views, [&](const cv::Mat& input) { return reader::forwardFinderInput(input, net).clone(); }));
+                       scoreFinder(set.views, [&](const cv::Mat& input) { return reader::forwardPlane(input, net).clone(); }));
     log << "\n";
 
     std::filesystem::create_directories(options.output);

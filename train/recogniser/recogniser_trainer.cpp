@@ -13,7 +13,7 @@
 #include "background_rows.h"
 #include "export_check.h"
 #include "random_source.h"
-#include "read_row.h"
+#include "forward_plane.h"
 #include "row_input.h"
 #include "row_recogniser.h"
 #include "scene_batch.h"
@@ -111,12 +111,12 @@ bool runRecogniserTrainer(const RecogniserTrainerOptions& options, std::ostream&
 
     cv::dnn::Net net = loadWithOpenCV(trained.network);
     const double difference = largestForwardDifference(
-        trained.checkInputs, trained.checkScores, [&](const cv::Mat& input) { return reader::forwardRowInput(input, net); });
+        trained.checkInputs, trained.checkScores, [&](const cv::Mat& input) { return reader::forwardPlane(input, net); });
     log << "export check: largest difference between OpenCV and libtorch " << std::scientific << difference
         << std::defaultfloat << "\n";
     if (!(difference <= exportTolerance)) return false;
     const auto openCVScores = [&](const cv::Mat& input) {
-        const cv::Mat out = reader::forwardRowInput(input, net);
+        const cv::Mat out = reader::forwardPlane(input, net);
         return cv::Mat(out.size[1], out.size[3], CV_32F, const_cast<float*>(out.ptr<float>())).clone();
     };
     log << "validation through OpenCV:";
