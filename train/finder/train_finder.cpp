@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <numeric>
 
+#include "clipped_step.h"
 #include "export_check.h"
 #include "finder_input.h"
 #include "finder_network.h"
@@ -86,13 +87,9 @@ TrainedFinder trainFinder(const EpochExamples& epochExamples, const std::vector<
         for (size_t start = 0; start < order.size(); start += static_cast<size_t>(options.batchSize)) {
             const std::vector<size_t> batch(order.begin() + static_cast<long>(start),
                                             order.begin() + static_cast<long>(std::min(order.size(), start + options.batchSize)));
-            setLearningRate(optimizer, warmCosineRate(options.learningRate, step, steps, warmUpSteps));
-            optimizer.zero_grad();
-            const torch::Tensor loss = finderLoss(net, examples, batch);
-            loss.backward();
-            torch::nn::utils::clip_grad_norm_(net->parameters(), 5.0);
-            optimizer.step();
-            lossSum += loss.item<double>();
+            lossSum += clippedStep(optimizer, net->parameters(),
+                                   warmCosineRate(options.learningRate, step, steps, warmUpSteps),
+                                   [&] { return finderLoss(net, examples, batch); });
             ++step;
         }
         net->eval();

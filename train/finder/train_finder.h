@@ -35,10 +35,10 @@ struct TrainedFinder {
     std::vector<cv::Mat> checkOutputs;  // libtorch's raw output for each: 1 x finderOutputs x cells
 };
 
-// Trains the finder, shuffling each epoch's examples with the seed. Per cell it learns the core score with binary
-// cross-entropy and Dice overlap over the weighted cells, and the row height at core cells with smooth L1; it logs
-// the loss and every validation set's score after each epoch and returns the export. Equal examples, options and
-// seed give equal weights.
+// Trains the finder on each epoch's examples in an order drawn from options.seed: the core score of every cell by
+// binary cross-entropy and Dice overlap over the weighted cells, the row height at core cells by smooth L1. Logs
+// the loss and each validation set's score after every epoch and returns the export; the same examples and options
+// give the same weights.
 TrainedFinder trainFinder(const EpochExamples& epochExamples, const std::vector<FinderValidationSet>& validation,
                           const FinderOptions& options, std::ostream& log);
 

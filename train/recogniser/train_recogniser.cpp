@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "ctc_decode.h"
+#include "clipped_step.h"
 #include "export_check.h"
 #include "learning_rate.h"
 #include "random_source.h"
@@ -62,8 +63,8 @@ torch::Tensor ctcLoss(RowNet& net, const std::vector<LabelledRow>& rows, const s
                            at::Reduction::Mean, true);
 }
 
-// Batches of rows of about the same width, so that little padding is needed; the seed decides which rows go
-// together and the order of the batches.
+// Batches of rows of about the same width, so that little padding is needed; random draws which rows go together
+// and the batches' order.
 std::vector<std::vector<size_t>> batchesOf(const std::vector<LabelledRow>& rows, int batchSize, RandomSource& random) {
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
@@ -148,13 +149,9 @@ TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<
         net->train();
         double lossSum = 0;
         for (const std::vector<size_t>& batch : batches) {
-            setLearningRate(optimizer, warmCosineRate(options.learningRate, step, steps, warmUpSteps));
-            optimizer.zero_grad();
-            const torch::Tensor loss = ctcLoss(net, rows, batch);
-            loss.backward();
-            torch::nn::utils::clip_grad_norm_(net->parameters(), 5.0);
-            optimizer.step();
-            lossSum += loss.item<double>();
+            lossSum += clippedStep(optimizer, net->parameters(),
+                                   warmCosineRate(options.learningRate, step, steps, warmUpSteps),
+                                   [&] { return ctcLoss(net, rows, batch); });
             ++step;
         }
         net->eval();
