@@ -60,8 +60,9 @@ TEST(RandomMeterText, HasFiveToEightDigitsTwoToFourLeadingZerosAndAPointOnlyBefo
                 ++pointed;
             }
         }
-        EXPECT_GT(pointed, 100) << small;
-        EXPECT_LT(pointed, 200) << small;
+        // Most meters show the point, some do not.
+        EXPECT_GT(pointed, 180) << small;
+        EXPECT_LT(pointed, 270) << small;
     }
 }
 
