@@ -10,8 +10,10 @@ namespace readout::reader {
 
 // The digit rows of the display windows that the try-harder layer finds in a photo, best first, each cut level
 // with a margin around it (the row measured there may miss a faint digit at either end). Windows are measured at
-// fewer rows than the try-harder layer measures them: the rows are cut from the photo itself afterwards.
+// fewer rows than the try-harder layer measures them, and in a large photo scaled down: the rows are cut from the
+// photo itself afterwards.
 constexpr int windowWorkRows = 64;
+constexpr int windowSearchSide = 1280;  // windows are looked for in the photo scaled to this longer side at most
 constexpr int windowCandidates = 12;
 constexpr int windowRowLimit = 4;
 constexpr double rowMarginAcross = 0.25;  // of the digits' height, above and below

@@ -16,25 +16,34 @@ bool inside(const std::array<cv::Point2f, 4>& corners, cv::Point2f point) {
     return cv::pointPolygonTest(polygon, point, false) >= 0;
 }
 
+// Also in a photo twice as large, where the windows are looked for in a smaller copy and the row is cut from the
+// photo itself: the corners, the cut and the height are the large photo's.
 TEST(WindowRows, CutsTheDisplaysDigitRowLevelWithItsCornersInThePhoto) {
     for (const double tilt : {0.0, 9.0}) {
-        testing::MeterScene scene;
-        scene.tiltDegrees = tilt;
-        const cv::Mat photo = testing::renderMeterScene(scene);
-        const cv::RotatedRect window = testing::meterWindow(scene);
-        const std::vector<Row> rows = windowRows(photo);
-        ASSERT_FALSE(rows.empty()) << tilt;
-        const Row& row = rows.front();
-        EXPECT_TRUE(inside(row.corners, window.center)) << tilt;
-        // Level: the top edge runs as the window's long side does.
-        const cv::Point2f top = row.corners[1] - row.corners[0];
-        EXPECT_NEAR(std::atan2(top.y, top.x) * 180 / CV_PI, tilt, 2.0);
-        // Cut with a margin around digits 60 pixels high, shorter than the photo.
-        EXPECT_GT(row.image.rows, scene.digitHeight);
-        EXPECT_LT(row.image.rows, 2 * scene.digitHeight);
-        EXPECT_GT(row.image.cols, row.image.rows);
-        // The height its characters stand, for weighing its reading against others.
-        EXPECT_NEAR(row.textHeight, scene.digitHeight, 0.25 * scene.digitHeight) << tilt;
+        for (const double size : {1.0, 2.0}) {
+            testing::MeterScene scene;
+            scene.tiltDegrees = tilt;
+            cv::Mat photo = testing::renderMeterScene(scene);
+            cv::resize(photo, photo, cv::Size(), size, size, cv::INTER_CUBIC);
+            ASSERT_EQ(std::max(photo.cols, photo.rows) > windowSearchSide, size > 1.0);
+            const cv::RotatedRect window = testing::meterWindow(scene);
+            const double digitHeight = scene.digitHeight * size;
+            const std::vector<Row> rows = windowRows(photo);
+            ASSERT_FALSE(rows.empty()) << tilt << " " << size;
+            const Row& row = rows.front();
+            EXPECT_TRUE(inside(row.corners, window.center * static_cast<float>(size))) << tilt << " " << size;
+            // Level: the top edge runs as the window's long side does.
+            const cv::Point2f top = row.corners[1] - row.corners[0];
+            EXPECT_NEAR(std::atan2(top.y, top.x) * 180 / CV_PI, tilt, 2.0) << size;
+            // Cut with a margin around the digits, shorter than the photo.
+            EXPECT_GT(row.image.rows, digitHeight) << tilt << " " << size;
+            EXPECT_LT(row.image.rows, 2 * digitHeight) << tilt << " " << size;
+            EXPECT_GT(row.image.cols, row.image.rows);
+            const float cornerHeight = static_cast<float>(cv::norm(row.corners[3] - row.corners[0]));
+            EXPECT_NEAR(cornerHeight, row.image.rows, 2.0f) << "the corners are the cut's";
+            // The height its characters stand, for weighing its reading against others.
+            EXPECT_NEAR(row.textHeight, digitHeight, 0.25 * digitHeight) << tilt << " " << size;
+        }
     }
 }
 
