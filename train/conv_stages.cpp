@@ -22,7 +22,9 @@ torch::nn::Sequential sequentialOf(const std::vector<ConvStage>& stages) {
         modules->push_back(torch::nn::ReLU());
         if (s.pool.height > 0)
             modules->push_back(torch::nn::MaxPool2d(
-                torch::nn::MaxPool2dOptions({s.pool.height, s.pool.width}).stride({s.pool.strideH, s.pool.strideW})));
+                torch::nn::MaxPool2dOptions({s.pool.height, s.pool.width})
+                    .stride({s.pool.strideH, s.pool.strideW})
+                    .padding({s.pool.padH, s.pool.padW})));
         inputs = s.outputs;
     }
     return modules;
