@@ -22,27 +22,5 @@ TEST(RandomRowLook, DrawsThinSegmentsWithGapsAsWideAsThem) {
     EXPECT_GT(asWide, gapped / 3);
 }
 
-// Meters: a small point close under the digit before it; faint zeros and full-size last digits in some, not all.
-TEST(RandomMeterLook, DrawsSmallPointsCloseToTheDigitAndVariesZerosAndLastDigits) {
-    RandomSource random(5);
-    int faint = 0, fullSize = 0;
-    constexpr int looks = 1000;
-    for (int i = 0; i < looks; ++i) {
-        const RowLook look = randomMeterLook(random, 1 + i % 2);
-        EXPECT_EQ(look.smallDigits, 1 + i % 2);
-        EXPECT_GE(look.pointSize, 0.07 * look.digitHeight - 1e-9);
-        EXPECT_LE(look.pointSize, 0.14 * look.digitHeight + 1e-9);
-        EXPECT_LE(look.pointOffset, 0.25);
-        EXPECT_LE(look.decimalScale, 1.0);
-        EXPECT_GE(look.decimalScale, 0.55);
-        faint += look.faintZeros;
-        fullSize += look.decimalScale == 1.0;
-    }
-    EXPECT_GT(faint, looks / 3);
-    EXPECT_LT(faint, looks * 2 / 3);
-    EXPECT_GT(fullSize, looks / 6);
-    EXPECT_LT(fullSize, looks / 2);
-}
-
 }  // namespace
 }  // namespace readout::train

@@ -60,9 +60,8 @@ TEST(RandomMeterText, HasFiveToEightDigitsTwoToFourLeadingZerosAndAPointOnlyBefo
                 ++pointed;
             }
         }
-        // Most meters show the point, some do not.
-        EXPECT_GT(pointed, 180) << small;
-        EXPECT_LT(pointed, 270) << small;
+        EXPECT_GT(pointed, 100) << small;
+        EXPECT_LT(pointed, 200) << small;
     }
 }
 

@@ -19,8 +19,6 @@ constexpr double gappedChance = 0.3;  // thin LCD segments with wide gaps betwee
 constexpr double smallDecimalChance = 0.18;
 constexpr double faintZeroChance = 0.4;
 constexpr double colonChance = 0.08;
-constexpr double meterFaintZeroChance = 0.5;
-constexpr double fullSizeLastDigitChance = 0.3;  // of the meters: the digits after the point as big as the rest
 
 // The segment fonts that look like displays (not the novelty faces).
 std::vector<std::string> displayFonts(FontKind kind) {
@@ -97,11 +95,8 @@ RowLook randomRowLook(RandomSource& random) { return randomLookOf(randomGlyphs(r
 
 RowLook randomMeterLook(RandomSource& random, int smallDigits) {
     RowLook look = randomLookOf(random.chance(0.7) ? RowGlyphs::drawnSegments : RowGlyphs::sevenSegmentFont, random);
-    look.faintZeros = random.chance(meterFaintZeroChance);
-    look.decimalScale = random.chance(fullSizeLastDigitChance) ? 1.0 : random.uniform(0.55, 0.8);
-    // A meter's point is the LCD's smallest segment, tucked under the digit before it.
-    look.pointSize = look.digitHeight * random.uniform(0.07, 0.14);
-    look.pointOffset = random.uniform(0.0, 0.25);
+    look.faintZeros = true;
+    look.decimalScale = random.uniform(0.55, 0.8);
     look.decimalsCentred = false;
     look.smallDigits = smallDigits;
     look.colonAfter = -1;

@@ -30,8 +30,7 @@ struct RowLook {
 
 RowLook randomRowLook(RandomSource& random);
 
-// An energy meter's look: segment digits, leading zeros often lit faintly, its last smallDigits digits mostly
-// smaller, a small point close to the digit before it.
+// An energy meter's look: segment digits, leading zeros lit faintly, its last smallDigits digits smaller.
 RowLook randomMeterLook(RandomSource& random, int smallDigits);
 
 // Whether the look draws thin segments with gaps between them about as wide as the segments.

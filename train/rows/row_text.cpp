@@ -10,7 +10,7 @@ namespace {
 constexpr double leadingZeroChance = 0.22;
 constexpr double pointChance = 0.5;
 constexpr double minusChance = 0.07;
-constexpr double meterPointChance = 0.75;  // most meters show a point before their small digits, some none
+constexpr double meterPointChance = 0.5;  // meters show their small digits after a point or without one
 
 }  // namespace
 
