@@ -10,7 +10,6 @@
 #include "forward_plane.h"
 #include "row_alphabet.h"
 #include "row_input.h"
-#include "row_log_probabilities.h"
 #include "row_network.h"
 #include "train_recogniser.h"
 
@@ -73,44 +72,6 @@ TEST(ExactAtCoverage, KeepsTheMostConfidentRowsAndSaysHowManyAreRight) {
     EXPECT_FLOAT_EQ(static_cast<float>(points[2].confidence), 0.85f);
     EXPECT_DOUBLE_EQ(points[3].exact, 1.0);
     EXPECT_DOUBLE_EQ(points[3].answered, 0.25);
-}
-
-// A row with unlabelled points: a column's point counts as its blank, so the loss is the same wherever the network
-// puts that column's mass between the two, and only the point's own score is gone; a labelled row keeps its own.
-TEST(RowLogProbabilities, CountAnUnlabelledRowsPointAsItsBlank) {
-    const int64_t point = reader::classOfSymbol('.'), blank = reader::blankClass, five = reader::classOfSymbol('5');
-    // Two columns reading "5", then a column the network thinks holds a point.
-    const auto scoresOfRow = [&](float pointScore) {
-        torch::Tensor scores = torch::zeros({1, reader::rowClassCount, 3});
-        scores[0][five][0] = 6.0f;
-        scores[0][blank][1] = 2.0f;
-        scores[0][point][2] = pointScore;
-        return scores;
-    };
-    const auto lossOf = [](const torch::Tensor& logProbabilities) {
-        return torch::ctc_loss(logProbabilities.permute({2, 0, 1}), torch::tensor({reader::classOfSymbol('5')}),
-                               std::vector<int64_t>{3}, std::vector<int64_t>{1}, reader::blankClass)
-            .item<float>();
-    };
-    const torch::Tensor unsure = rowLogProbabilities(scoresOfRow(0.0f), {false});
-    const torch::Tensor sure = rowLogProbabilities(scoresOfRow(8.0f), {false});
-    const torch::Tensor raw = torch::log_softmax(scoresOfRow(8.0f), 1);
-    for (int64_t column = 0; column < 3; ++column) {
-        EXPECT_NEAR(sure[0].select(1, column).exp().sum().item<float>(), 1.0f, 1e-5) << column;
-        EXPECT_LT(sure[0][point][column].item<float>(), -1000.0f);
-        const float blankOrPoint = std::log(std::exp(raw[0][blank][column].item<float>()) +
-                                            std::exp(raw[0][point][column].item<float>()));
-        EXPECT_NEAR(sure[0][blank][column].item<float>(), blankOrPoint, 1e-5) << column;
-        EXPECT_NEAR(sure[0][five][column].item<float>(), raw[0][five][column].item<float>(), 1e-6) << column;
-    }
-    // Where the last column's mass sits between point and blank changes the loss only through the digit's share.
-    const float unsureFive = unsure[0][five][2].exp().item<float>(), sureFive = sure[0][five][2].exp().item<float>();
-    EXPECT_GT(unsureFive, sureFive);
-    EXPECT_LT(lossOf(sure), lossOf(unsure));
-    // Labelled, a point read where the text has none is wrong, and costs the more the surer it is.
-    const torch::Tensor labelledSure = rowLogProbabilities(scoresOfRow(8.0f), {true});
-    EXPECT_TRUE(torch::allclose(labelledSure, raw));
-    EXPECT_GT(lossOf(labelledSure), lossOf(sure) + 3.0f);
 }
 
 TEST(ExactShare, ComparesRealRowsWithoutTheirPoints) {

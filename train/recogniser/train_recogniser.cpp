@@ -12,7 +12,6 @@
 #include "random_source.h"
 #include "row_alphabet.h"
 #include "row_input.h"
-#include "row_log_probabilities.h"
 #include "row_network.h"
 
 namespace readout::train {
@@ -21,6 +20,7 @@ namespace {
 
 constexpr double weightDecay = 1e-4;
 constexpr int warmUpSteps = 200;
+constexpr float maskedScore = -1e4f;  // a class left out of a row's loss
 constexpr int checkWidths[] = {16, 64, 128, 212};
 constexpr uint64_t orderStream = 41;
 
@@ -47,16 +47,16 @@ torch::Tensor inputsOf(const std::vector<LabelledRow>& rows, const std::vector<s
 torch::Tensor ctcLoss(RowNet& net, const std::vector<LabelledRow>& rows, const std::vector<size_t>& batch) {
     torch::Tensor scores = net->forward(inputsOf(rows, batch)).squeeze(2);  // batch x classes x columns
     std::vector<int64_t> targets, targetLengths, inputLengths;
-    std::vector<bool> pointsLabelled;
+    torch::Tensor mask = torch::zeros({static_cast<int64_t>(batch.size()), reader::rowClassCount, 1});
     for (size_t b = 0; b < batch.size(); ++b) {
         const LabelledRow& row = rows[batch[b]];
         const std::string text = row.pointsLabelled ? row.text : withoutPoints(row.text);
         for (char c : text) targets.push_back(reader::classOfSymbol(c));
         targetLengths.push_back(static_cast<int64_t>(text.size()));
         inputLengths.push_back(row.input.cols / reader::rowColumnStride);
-        pointsLabelled.push_back(row.pointsLabelled);
+        if (!row.pointsLabelled) mask[static_cast<int64_t>(b)][reader::classOfSymbol('.')][0] = maskedScore;
     }
-    const torch::Tensor logProbabilities = rowLogProbabilities(scores, pointsLabelled).permute({2, 0, 1});  // T x N x C
+    const torch::Tensor logProbabilities = torch::log_softmax(scores + mask, 1).permute({2, 0, 1});  // T x N x C
     const torch::Tensor targetTensor = torch::tensor(targets.empty() ? std::vector<int64_t>{0} : targets, torch::kInt64)
                                            .narrow(0, 0, static_cast<int64_t>(targets.size()));
     return torch::ctc_loss(logProbabilities, targetTensor, inputLengths, targetLengths, reader::blankClass,
