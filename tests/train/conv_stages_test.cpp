@@ -24,19 +24,16 @@ TEST(ConvStages, ExportComputesWhatTheModulesDoWithPaddedAndPlainPools) {
     appendStages(network, stages, modules, "data");
     cv::dnn::Net opencv = loadWithOpenCV(network);
 
-    cv::Mat plane(24, 40, CV_32F);
-    cv::randn(plane, 0.0, 1.0);
-    const torch::Tensor input = torch::from_blob(plane.ptr<float>(), {1, 1, plane.rows, plane.cols}).clone();
+    const cv::Mat plane = randomCheckInput({40, 24}, 7);
     torch::NoGradGuard noGrad;
-    const torch::Tensor expected = modules->forward(input).contiguous();
+    const torch::Tensor expected =
+        modules->forward(torch::from_blob(const_cast<float*>(plane.ptr<float>()), {1, 1, plane.rows, plane.cols}))
+            .contiguous();
     ASSERT_EQ(expected.sizes(), (std::vector<int64_t>{1, 8, 6, 10}));
-    const cv::Mat out = reader::forwardPlane(plane, opencv);
-    ASSERT_EQ(out.dims, 4);
-    ASSERT_EQ(out.size[2], 6);
-    ASSERT_EQ(out.size[3], 10);
-    const cv::Mat computed(1, static_cast<int>(out.total()), CV_32F, const_cast<float*>(out.ptr<float>()));
     const cv::Mat fromTorch(1, static_cast<int>(expected.numel()), CV_32F, expected.data_ptr<float>());
-    EXPECT_LE(cv::norm(computed, fromTorch, cv::NORM_INF), 1e-4);
+    // Infinite when OpenCV's output has another size.
+    const auto throughOpenCV = [&](const cv::Mat& in) { return reader::forwardPlane(in, opencv); };
+    EXPECT_LE(largestForwardDifference({plane}, {fromTorch}, throughOpenCV), 1e-4);
 }
 
 }  // namespace
