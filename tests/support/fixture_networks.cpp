@@ -124,18 +124,29 @@ cv::dnn::Net loadNetwork(const caffe::Network& network) {
     return cv::dnn::readNetFromCaffe(description.data(), description.size(), weights.data(), weights.size());
 }
 
-std::string temporaryFolder() {
-    static const std::filesystem::path root = [] {
+namespace {
+
+// Removed when the test program ends; an atexit handler registered while this was being built would run after it
+// is destroyed and remove nothing.
+struct TemporaryRoot {
+    std::filesystem::path path;
+    TemporaryRoot() {
         std::string pattern = (std::filesystem::temp_directory_path() / "readout-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(root, ignored);
-        });
-        return std::filesystem::path(pattern);
-    }();
+        path = pattern;
+    }
+    ~TemporaryRoot() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+std::string temporaryFolder() {
+    static const TemporaryRoot root;
     static int counter = 0;
-    const std::filesystem::path folder = root / std::to_string(counter++);
+    const std::filesystem::path folder = root.path / std::to_string(counter++);
     std::filesystem::create_directories(folder);
     return folder.string();
 }
