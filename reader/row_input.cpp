@@ -5,6 +5,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "area_shrink.h"
+
 namespace readout::reader {
 
 namespace {
@@ -24,7 +26,10 @@ cv::Mat rowInput(const cv::Mat& grey) {
     const int width = rowInputWidth(grey);
     cv::Mat scaled;
     const bool shrinking = grey.rows > rowHeight && grey.cols >= width;
-    cv::resize(grey, scaled, cv::Size(width, rowHeight), 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+    if (shrinking)
+        scaled = areaShrunk(grey, cv::Size(width, rowHeight));
+    else
+        cv::resize(grey, scaled, cv::Size(width, rowHeight), 0, 0, cv::INTER_LINEAR);
     scaled.convertTo(scaled, CV_32F);
     cv::Scalar mean, spread;
     cv::meanStdDev(scaled, mean, spread);
