@@ -1,6 +1,8 @@
 #include "contrast.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
@@ -12,13 +14,20 @@ constexpr double flatGround = 220.0;   // where the flattened ground lands
 constexpr double inkFraction = 0.01;   // the darkest pixels, which land on 0
 constexpr double blurFloor = 1.0;      // keeps the division finite on black
 
-// The value below which the given fraction of a float image's pixels lie.
-float valueAtFraction(const cv::Mat& values, double fraction) {
-    cv::Mat sorted = values.reshape(1, 1).clone();
-    cv::sort(sorted, sorted, cv::SORT_ASCENDING);
-    const int index = std::min(static_cast<int>(fraction * sorted.cols), sorted.cols - 1);
-    return sorted.at<float>(0, index);
+// The values below which the given fractions of a float image's pixels lie: the places they would take in the
+// sorted pixels, found without sorting them all.
+std::vector<float> valuesAtFractions(const cv::Mat& values, std::initializer_list<double> fractions) {
+    std::vector<float> pixels = values.reshape(1, 1);
+    std::vector<float> found;
+    for (const double fraction : fractions) {
+        const auto place = pixels.begin() + std::min(static_cast<int>(fraction * pixels.size()),
+                                                     static_cast<int>(pixels.size()) - 1);
+        std::nth_element(pixels.begin(), place, pixels.end());
+        found.push_back(*place);
+    }
+    return found;
 }
+
 constexpr double claheClipLimit = 2.0;
 
 }  // namespace
@@ -31,8 +40,9 @@ cv::Mat divideByBlur(const cv::Mat& gray, double sigma) {
     cv::Mat ratio;
     cv::divide(value, blurred, ratio);
     // Stretch so that the ground (the median) lands on flatGround and the darkest ink on 0.
-    const float ground = valueAtFraction(ratio, 0.5);
-    const float ink = std::min(valueAtFraction(ratio, inkFraction), ground * 0.99f);
+    const std::vector<float> levels = valuesAtFractions(ratio, {0.5, inkFraction});
+    const float ground = levels[0];
+    const float ink = std::min(levels[1], ground * 0.99f);
     const double scale = flatGround / (ground - ink);
     cv::Mat flat;
     ratio.convertTo(flat, CV_8U, scale, -ink * scale);
