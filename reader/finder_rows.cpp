@@ -1,5 +1,6 @@
 #include "finder_rows.h"
 
+#include "cut_row.h"
 #include "cut_window.h"
 #include "row_finder.h"
 #include "window_rows.h"
@@ -16,7 +17,7 @@ std::vector<Row> finderRows(const cv::Mat& grey, cv::dnn::Net& finder) {
         box.size.width += 2 * static_cast<float>(foundMarginAlong) * height;
         box.size.height += 2 * static_cast<float>(foundMarginAcross) * height;
         box = scan::lying(box);
-        const cv::Mat cut = scan::cutLevelled(grey, box);
+        const cv::Mat cut = cutRow(grey, box);
         if (cut.empty()) continue;
         rows.push_back({cut, cornersOf(box), found.score, height});
     }

@@ -8,8 +8,8 @@
 
 namespace readout::reader {
 
-// A row of the image that may hold a number: its pixels, turned level, and its four corners in the image (top
-// left, top right, bottom right, bottom left as the row reads).
+// A row of the image that may hold a number: its pixels, turned level (and, for a tall row, scaled down), and its
+// four corners in the image (top left, top right, bottom right, bottom left as the row reads).
 struct Row {
     cv::Mat image;
     std::array<cv::Point2f, 4> corners;

@@ -5,6 +5,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "cut_row.h"
 #include "cut_window.h"
 #include "digit_window.h"
 #include "find_windows.h"
@@ -43,7 +44,7 @@ std::vector<Row> windowRows(const cv::Mat& grey) {
         row.size.width += 2 * static_cast<float>(rowMarginAlong) * digitHeight;
         row.size.height += 2 * static_cast<float>(rowMarginAcross) * digitHeight;
         row = scan::lying(row);
-        const cv::Mat cut = scan::cutLevelled(grey, row);
+        const cv::Mat cut = cutRow(grey, row);
         if (cut.empty()) continue;
         rows.push_back({cut, cornersOf(row), 1.0f, digitHeight});
     }

@@ -18,12 +18,12 @@ cv::RotatedRect lying(const cv::RotatedRect& rect) {
     return result;
 }
 
-cv::Mat cutLevelled(const cv::Mat& gray, const cv::RotatedRect& rect) {
+cv::Mat cutLevelled(const cv::Mat& gray, const cv::RotatedRect& rect, double scale) {
     const cv::RotatedRect level = lying(rect);
-    const int width = std::max(1, static_cast<int>(std::lround(level.size.width)));
-    const int height = std::max(1, static_cast<int>(std::lround(level.size.height)));
-    // Rotate about the rectangle's centre, then move that centre to the middle of the cut.
-    cv::Mat transform = cv::getRotationMatrix2D(level.center, level.angle, 1.0);
+    const int width = std::max(1, static_cast<int>(std::lround(level.size.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(level.size.height * scale)));
+    // Rotate and scale about the rectangle's centre, then move that centre to the middle of the cut.
+    cv::Mat transform = cv::getRotationMatrix2D(level.center, level.angle, scale);
     transform.at<double>(0, 2) += width / 2.0 - level.center.x;
     transform.at<double>(1, 2) += height / 2.0 - level.center.y;
     cv::Mat cut;

@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "cut_row.h"
 #include "image_row.h"
 #include "read_image.h"
 #include "support/meter_scenes.h"
@@ -35,12 +36,16 @@ TEST(WindowRows, CutsTheDisplaysDigitRowLevelWithItsCornersInThePhoto) {
             // Level: the top edge runs as the window's long side does.
             const cv::Point2f top = row.corners[1] - row.corners[0];
             EXPECT_NEAR(std::atan2(top.y, top.x) * 180 / CV_PI, tilt, 2.0) << size;
-            // Cut with a margin around the digits, shorter than the photo.
-            EXPECT_GT(row.image.rows, digitHeight) << tilt << " " << size;
-            EXPECT_LT(row.image.rows, 2 * digitHeight) << tilt << " " << size;
+            // Cut with a margin around the digits; the cut is the corners' rectangle, scaled down to the
+            // recogniser's side of things when taller than maxCutHeight.
+            const double cornerHeight = cv::norm(row.corners[3] - row.corners[0]);
+            const double cornerWidth = cv::norm(row.corners[1] - row.corners[0]);
+            EXPECT_GT(cornerHeight, digitHeight) << tilt << " " << size;
+            EXPECT_LT(cornerHeight, 2 * digitHeight) << tilt << " " << size;
+            EXPECT_NEAR(row.image.rows, std::min(cornerHeight, maxCutHeight), 1.0) << tilt << " " << size;
+            EXPECT_NEAR(static_cast<double>(row.image.cols) / row.image.rows, cornerWidth / cornerHeight,
+                        0.03 * cornerWidth / cornerHeight) << tilt << " " << size;
             EXPECT_GT(row.image.cols, row.image.rows);
-            const float cornerHeight = static_cast<float>(cv::norm(row.corners[3] - row.corners[0]));
-            EXPECT_NEAR(cornerHeight, row.image.rows, 2.0f) << "the corners are the cut's";
             // The height its characters stand, for weighing its reading against others.
             EXPECT_NEAR(row.textHeight, digitHeight, 0.25 * digitHeight) << tilt << " " << size;
         }
