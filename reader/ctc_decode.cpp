@@ -12,7 +12,9 @@ namespace readout::reader {
 std::vector<DecodedChar> decodeGreedy(const cv::Mat& scores) {
     CV_Assert(scores.type() == CV_32F && scores.rows == rowClassCount);
     std::vector<DecodedChar> chars;
+    const int pointClass = classOfSymbol('.');
     int previous = blankClass;
+    int faintPoint = -1;  // the place among chars of the last point read below the blank
     for (int column = 0; column < scores.cols; ++column) {
         int best = 0;
         float bestScore = scores.at<float>(0, column);
@@ -23,6 +25,11 @@ std::vector<DecodedChar> decodeGreedy(const cv::Mat& scores) {
                 bestScore = score;
             }
         }
+        if (best == blankClass && !chars.empty() && scores.at<float>(pointClass, column) >= pointFloor) {
+            if (previous != pointClass) faintPoint = static_cast<int>(chars.size());
+            best = pointClass;
+            bestScore = scores.at<float>(pointClass, column);
+        }
         if (best != blankClass && best == previous) {
             DecodedChar& last = chars.back();
             last.probability = std::max(last.probability, bestScore);
@@ -32,6 +39,7 @@ std::vector<DecodedChar> decodeGreedy(const cv::Mat& scores) {
         }
         previous = best;
     }
+    if (faintPoint >= 0 && faintPoint + 1 == static_cast<int>(chars.size())) chars.pop_back();
     return chars;
 }
 

@@ -15,8 +15,12 @@ struct DecodedChar {
     int firstColumn = 0, lastColumn = 0;
 };
 
+// A decimal point is a few pixels of a row, and the recogniser often gives a real one less than the blank beside
+// it: a column whose point reaches this probability reads as a point, after a character and before another.
+constexpr float pointFloor = 0.15f;
+
 // Greedy CTC decoding of a row's scores (classes x columns, CV_32F probabilities): the most likely class of each
-// column, repeats merged, blanks dropped.
+// column, a point where it reaches pointFloor within the row, repeats merged, blanks dropped.
 std::vector<DecodedChar> decodeGreedy(const cv::Mat& scores);
 
 // A number's characters: every '.' but the last dropped (as the exact pipeline keeps the last point), and a '-'

@@ -9,12 +9,19 @@
 namespace readout::reader {
 namespace {
 
-// Scores whose column c gives `probability` to the class of symbols[c] (' ' for blank), the rest shared evenly.
+// Scores whose column c gives `probability` to the class of symbols[c] (' ' for blank), the rest shared evenly;
+// ',' is a blank column whose point just reaches pointFloor, ';' one whose point falls just short of it.
 cv::Mat scoresOf(const std::string& symbols, float probability = 0.9f) {
     cv::Mat scores(rowClassCount, static_cast<int>(symbols.size()), CV_32F,
                    cv::Scalar((1.0f - probability) / (rowClassCount - 1)));
     for (int c = 0; c < scores.cols; ++c) {
         const char s = symbols[static_cast<size_t>(c)];
+        if (s == ',' || s == ';') {
+            scores.col(c).setTo(0.0f);
+            scores.at<float>(classOfSymbol('.'), c) = s == ',' ? pointFloor : pointFloor - 0.01f;
+            scores.at<float>(blankClass, c) = 1.0f - scores.at<float>(classOfSymbol('.'), c);
+            continue;
+        }
         scores.at<float>(s == ' ' ? blankClass : classOfSymbol(s), c) = probability;
     }
     return scores;
@@ -43,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, DecodeTest,
                                            DecodeCase{"- 1 2", "-12", "-12"},
                                            DecodeCase{"1 - 2", "1-2", "12"},         // a minus inside drops
                                            DecodeCase{"- - 5", "--5", "-5"},
-                                           DecodeCase{"- .", "-.", "."}));
+                                           DecodeCase{"- .", "-.", "."},
+                                           // a faint point inside the row reads, one short of the floor does not,
+                                           // nor one before the first character or after the last
+                                           DecodeCase{"4 , 5", "4.5", "4.5"}, DecodeCase{"4 ; 5", "45", "45"},
+                                           DecodeCase{", 4 5", "45", "45"}, DecodeCase{"4 5 ,", "45", "45"},
+                                           DecodeCase{"4 .,5", "4.5", "4.5"}, DecodeCase{"4 5 .", "45.", "45."},
+                                           DecodeCase{"1 , 2 . 3", "1.2.3", "12.3"}));
 
 TEST(DecodeGreedy, GivesEachCharacterItsBestColumnAndItsSpan) {
     cv::Mat scores = scoresOf(" 33 8");
