@@ -12,7 +12,7 @@ namespace readout::reader {
 // with a margin around it (the row measured there may miss a faint digit at either end). Windows are measured at
 // fewer rows than the try-harder layer measures them, and in a large photo scaled down: the rows are cut from the
 // photo itself afterwards.
-constexpr int windowWorkRows = 64;
+constexpr int windowWorkRows = 48;
 constexpr int windowSearchSide = 1280;  // windows are looked for in the photo scaled to this longer side at most
 constexpr int windowCandidates = 12;
 constexpr int windowRowLimit = 4;
