@@ -24,6 +24,8 @@ std::array<cv::Point2f, 4> cornersOf(const cv::RotatedRect& lyingRect) {
 std::vector<Row> windowRows(const cv::Mat& grey) {
     std::vector<Row> rows;
     const double scale = std::min(1.0, static_cast<double>(windowSearchSide) / std::max(grey.cols, grey.rows));
+    // An image so thin that its short side would vanish in the scaled copy holds no window.
+    if (std::lround(std::min(grey.cols, grey.rows) * scale) < 1) return rows;
     cv::Mat searched = grey;
     if (scale < 1.0) cv::resize(grey, searched, cv::Size(), scale, scale, cv::INTER_AREA);
     // The whole image is read as a row already.

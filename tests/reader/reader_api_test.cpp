@@ -79,6 +79,14 @@ TEST(ReaderApi, GivesOcrPredictsCodes) {
     const std::vector<unsigned char> blank = testing::encode(cv::Mat(32, 64, CV_8U, cv::Scalar(200)));
     EXPECT_EQ(readoutReaderRead(open.reader, blank.data(), static_cast<int>(blank.size()), &reading, 1, &count), 0);
     EXPECT_EQ(count, 0);
+    // Images a pixel thin and longer than the side windows are looked for at are read, not failed.
+    for (const cv::Size size : {cv::Size(5000, 1), cv::Size(1, 5000), cv::Size(4000, 1)}) {
+        cv::Mat noise(size, CV_8U);
+        cv::randu(noise, 0, 256);
+        const std::vector<unsigned char> thin = testing::encode(noise);
+        EXPECT_EQ(readoutReaderRead(open.reader, thin.data(), static_cast<int>(thin.size()), &reading, 1, &count), 0)
+            << size;
+    }
     readoutReaderClose(nullptr);
 }
 
