@@ -25,7 +25,9 @@ std::vector<DecodedChar> decodeGreedy(const cv::Mat& scores) {
                 bestScore = score;
             }
         }
-        if (best == blankClass && !chars.empty() && scores.at<float>(pointClass, column) >= pointFloor) {
+        const bool faint =
+            best == blankClass && !chars.empty() && scores.at<float>(pointClass, column) >= pointFloor;
+        if (faint) {
             if (previous != pointClass) faintPoint = static_cast<int>(chars.size());
             best = pointClass;
             bestScore = scores.at<float>(pointClass, column);
@@ -37,6 +39,8 @@ std::vector<DecodedChar> decodeGreedy(const cv::Mat& scores) {
         } else if (best != blankClass) {
             chars.push_back({symbolOfClass(best), bestScore, column, column});
         }
+        // A point the network reads outright is no faint one, whatever column of it came first.
+        if (best == pointClass && !faint && faintPoint == static_cast<int>(chars.size()) - 1) faintPoint = -1;
         previous = best;
     }
     if (faintPoint >= 0 && faintPoint + 1 == static_cast<int>(chars.size())) chars.pop_back();

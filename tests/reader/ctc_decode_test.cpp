@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DecodeTest,
                                            DecodeCase{"4 , 5", "4.5", "4.5"}, DecodeCase{"4 ; 5", "45", "45"},
                                            DecodeCase{", 4 5", "45", "45"}, DecodeCase{"4 5 ,", "45", "45"},
                                            DecodeCase{"4 .,5", "4.5", "4.5"}, DecodeCase{"4 5 .", "45.", "45."},
+                                           DecodeCase{"4 5 ,.", "45.", "45."},  // faint, then read outright
                                            DecodeCase{"1 , 2 . 3", "1.2.3", "12.3"}));
 
 TEST(DecodeGreedy, GivesEachCharacterItsBestColumnAndItsSpan) {
