@@ -17,6 +17,16 @@ bool hasDigit(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// The share of the image's width that a reading's characters span.
+float widthShare(const Reading& reading, int imageWidth) {
+    float left = reading.corners[0].x, right = left;
+    for (const cv::Point2f& p : reading.corners) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    return (right - left) / static_cast<float>(std::max(1, imageWidth));
+}
+
 }  // namespace
 
 std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder) {
@@ -36,7 +46,8 @@ std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, co
             if (rowsRead != nullptr) rowsRead->push_back({s, row.corners, row.score, reading});
             reading.confidence *= row.score;
             if (!hasDigit(reading.text)) continue;
-            sure = sure || (s == 0 && reading.confidence >= sureConfidence);
+            sure = sure || (s == 0 && reading.confidence >= sureConfidence &&
+                            widthShare(reading, grey.cols) >= sureWidthShare);
             readings.push_back({std::move(reading), row.textHeight});
         }
     }

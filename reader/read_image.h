@@ -18,6 +18,9 @@ std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder);
 // reads surely as itself, and only a photo needs its rows looked for; the finder's rows, however sure, do not stop
 // the windows from being read too.
 constexpr float sureConfidence = 0.9f;
+// ... and only when its characters span this share of the image's width: a crop's number fills it, while a photo
+// read whole may give a few of its digits surely.
+constexpr float sureWidthShare = 0.5f;
 
 // One row read, for a drawing of what the reader tried: the source that gave it (its place among the sources),
 // the row's corners and score, and what it read (text and confidence, before the row's score).
