@@ -22,10 +22,6 @@ cv::Mat smallDisplayPhoto();
 // Writes the network as the row recogniser of a fresh temporary model folder; returns the folder.
 std::string writeRowModelFolder(const caffe::Network& network);
 
-// A 720 x 480 photo with a small light display of four dark blocks 24 pixels high: read whole as one row the
-// ink-column network is unsure of it, and the display window found in it reads as four sevens.
-cv::Mat smallDisplayPhoto();
-
 // A row finder whose cells score as a row's core where the photo around them (24 x 24 finder pixels) is darker
 // than its mean, every row `rowHeight` finder pixels high: smallDisplayPhoto's blocks are one row to it.
 caffe::Network darkRowFinderNetwork(double rowHeight = 17.0);
