@@ -11,7 +11,6 @@ std::vector<Row> finderRows(const cv::Mat& grey, cv::dnn::Net& finder) {
     std::vector<Row> rows;
     if (grey.cols >= rowShapedAspect * grey.rows) return rows;
     for (const FoundRow& found : findRows(grey, finder)) {
-        if (found.box.size.width >= maxRowWidthShare * grey.cols) continue;
         cv::RotatedRect box = found.box;
         const float height = box.size.height;
         box.size.width += 2 * static_cast<float>(foundMarginAlong) * height;

@@ -41,21 +41,17 @@ TEST(FinderRows, CutTheRowTheFinderSeesWithAMarginAndItsScore) {
     EXPECT_EQ(rows[0].image.cols, static_cast<int>(std::lround(cv::norm(rows[0].corners[1] - rows[0].corners[0]))));
 }
 
-TEST(FinderRows, LeaveOutARowAsWideAsTheImageAndAskNothingOfARowShapedImage) {
+TEST(FinderRows, KeepARowAsWideAsThePhotoAndAskNothingOfARowShapedImage) {
     LearnedModels models;
     std::string error;
     ASSERT_TRUE(loadLearnedModels(folderWithFinder(testing::darkRowFinderNetwork()), models, error)) << error;
-    // A dark bar across most of a light image is a row as wide as the image; the same bar in a larger image is not.
-    const auto barIn = [](cv::Size size) {
-        cv::Mat image(size, CV_8U, cv::Scalar(200));
-        image(cv::Rect(30, 65, 240, 30)).setTo(40);
-        return image;
-    };
-    const cv::Mat narrow = barIn({300, 160});
-    ASSERT_LT(narrow.cols, rowShapedAspect * narrow.rows);
-    ASSERT_FALSE(findRows(narrow, models.finder).empty());
-    EXPECT_TRUE(finderRows(narrow, models.finder).empty());
-    EXPECT_EQ(finderRows(barIn({600, 320}), models.finder).size(), 1u);
+    // A close-up: a dark bar across most of a light photo is a row as wide as the photo, cut at its own height.
+    cv::Mat closeUp(160, 300, CV_8U, cv::Scalar(200));
+    closeUp(cv::Rect(30, 65, 240, 30)).setTo(40);
+    ASSERT_LT(closeUp.cols, rowShapedAspect * closeUp.rows);
+    const std::vector<Row> rows = finderRows(closeUp, models.finder);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_LT(rows[0].image.rows, closeUp.rows / 2) << "the row, not the whole photo";
     std::vector<RowRead> tried;
     readImage(testing::blockRow(6), models.recogniser, models.sources, &tried);
     EXPECT_TRUE(std::none_of(tried.begin(), tried.end(), [](const RowRead& r) { return r.source == 1; }))
