@@ -15,6 +15,7 @@
 #include "explain.h"
 #include "forward_timing.h"
 #include "fronts/front_files.h"
+#include "rows/real_photos.h"
 #include "rows/row_files.h"
 #include "scene_evaluation.h"
 #include "scene_set.h"
@@ -43,6 +44,8 @@ const char* usage =
     "  readout-train --render-rows N FOLDER [--seed S]     rendered number rows with labels.tsv\n"
     "  readout-train --render-fronts N FOLDER [--seed S]   rendered device fronts with their main rows in labels.tsv\n"
     "  readout-train --cut-real-rows REALTRAIN FOLDER [--seed S]  the labelled fields of real photos as rows\n"
+    "  readout-train --real-photos REALTRAIN FOLDER [--close-ups] [--seed S]\n"
+    "      the real photos whole (or close-ups of their fields, 1280 wide), each expected to read its tallest field\n"
     "  readout-train --evaluate LABELS.tsv [--model PREFIX] [--sources A,B] [--failures]\n"
     "      read every image of a labels file (or of the named sources), print accuracy per source\n"
     "  readout-train --evaluate-scenes N [--model PREFIX] [--seed S]  held-out scenes: read, ceiling\n"
@@ -60,6 +63,7 @@ struct Arguments {
     int count = 0;
     std::string sources;
     bool failures = false;
+    bool closeUps = false;
 };
 
 int toInt(const char* text) { return std::atoi(text); }
@@ -114,6 +118,12 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.command = "fronts";
             a.count = toInt(argv[++i]);
             a.folder = argv[++i];
+        } else if (arg == "--real-photos" && i + 2 < argc) {
+            a.command = "real-photos";
+            a.labels = argv[++i];
+            a.folder = argv[++i];
+        } else if (arg == "--close-ups") {
+            a.closeUps = true;
         } else if (arg == "--cut-real-rows" && i + 2 < argc) {
             a.command = "real-rows";
             a.labels = argv[++i];
@@ -177,6 +187,8 @@ int main(int argc, char** argv) {
             readout::train::writeRenderedRows(a.folder, a.count, a.trainer.training.seed, a.trainer.harvestThreads);
         } else if (a.command == "fronts") {
             readout::train::writeRenderedFronts(a.folder, a.count, a.trainer.training.seed, a.trainer.harvestThreads);
+        } else if (a.command == "real-photos") {
+            readout::train::writeRealPhotos(a.labels, a.folder, a.closeUps, a.trainer.training.seed, std::cout);
         } else if (a.command == "real-rows") {
             readout::train::writeRealRows(a.labels, a.folder, a.trainer.training.seed, std::cout);
         } else if (a.command == "examples") {
