@@ -12,7 +12,7 @@ TEST(DrawRowLabels, DrawsBesideTheNumberNeverOnIt) {
     RandomSource random(11);
     int drawn = 0;
     for (int i = 0; i < 300; ++i) {
-        const RowLook look = randomRowLook(random);
+        const RowLook look = randomRowLook(random, PointInk::sometimesFaint);
         const NumberInk ink = drawNumberInk(randomRowText(random), look, cvRound(look.digitHeight * 1.6));
         cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
         const std::string what = drawRowLabels(labels, ink, look, random);

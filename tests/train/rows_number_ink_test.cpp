@@ -189,6 +189,31 @@ TEST(DrawNumberInk, LeavesThePointOfEveryCellButTheTextsUnlit) {
     }
 }
 
+// A faint point is inked to its share of the digits' ink; the unlit points of the other cells stay as they are.
+TEST(DrawNumberInk, InksAFaintPointToItsShareAndLeavesTheDigitsAndGhostPointsFull) {
+    for (const double share : {1.0, 0.6}) {
+        RowLook look = plainLook(RowGlyphs::drawnSegments, "");
+        look.ghosts = true;
+        look.ghostPoints = true;
+        look.pointInk = share;
+        const NumberInk ink = drawNumberInk("88.8", look, room);
+        const std::vector<Blob> lit = columnBlobs(ink.lit);
+        ASSERT_EQ(lit.size(), 4u) << share;
+        const auto peak = [](const cv::Mat& mask, const Blob& b) {
+            double most = 0;
+            cv::minMaxLoc(mask(cv::Rect(b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1)), nullptr, &most);
+            return most;
+        };
+        EXPECT_NEAR(peak(ink.lit, lit[2]), 255 * share, 2) << share << ": the point";
+        for (const size_t digit : {0u, 1u, 3u}) EXPECT_EQ(peak(ink.lit, lit[digit]), 255) << share;
+        cv::Mat unlit = ink.ghost.clone();
+        for (const Blob& b : lit) unlit.colRange(b.left, b.right + 1).setTo(0);
+        const std::vector<Blob> ghostPoints = columnBlobs(unlit);
+        ASSERT_EQ(ghostPoints.size(), 2u) << share;
+        for (const Blob& p : ghostPoints) EXPECT_EQ(peak(ink.ghost, p), 255) << share;
+    }
+}
+
 // An energy meter's last digits are smaller than the digits before them, after a point or without one, and their
 // box holds them and nothing before them.
 TEST(DrawNumberInk, DrawsAMetersLastDigitsSmallerInABoxOfTheirOwn) {

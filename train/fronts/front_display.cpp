@@ -86,7 +86,7 @@ std::string multimeterText(RandomSource& random) {
 std::vector<PlannedRow> counterRows(RandomSource& random, const RowLook& look) {
     std::vector<PlannedRow> rows = {{randomRowText(random), look, 1.0}};
     for (int more = random.chance(0.5) ? 0 : random.integer(1, 4); more > 0; --more) {
-        const RowLook own = random.chance(ownLookChance) ? randomRowLook(random) : look;
+        const RowLook own = random.chance(ownLookChance) ? randomRowLook(random, PointInk::full) : look;
         rows.push_back({randomRowText(random), own, random.uniform(0.4, 1.0)});
     }
     return rows;
@@ -174,13 +174,13 @@ DisplayPlan planDisplay(DeviceKind device, RandomSource& random) {
     plan.shades = displayShades(device, random);
     if (device == DeviceKind::energyMeter) {
         const int small = random.integer(1, 2);
-        plan.rows = {{randomMeterText(random, small), randomMeterLook(random, small), 1.0}};
+        plan.rows = {{randomMeterText(random, small), randomMeterLook(random, small, PointInk::full), 1.0}};
     } else {
-        RowLook look = randomRowLook(random);
+        RowLook look = randomRowLook(random, PointInk::full);
         // Pumps and multimeters light segments, not printed digits.
         for (int attempt = 0; device != DeviceKind::counter && look.glyphs == RowGlyphs::printedFont && attempt < 8;
              ++attempt) {
-            look = randomRowLook(random);
+            look = randomRowLook(random, PointInk::full);
         }
         if (device == DeviceKind::fuelPump) plan.rows = pumpRows(random, look);
         if (device == DeviceKind::multimeter) plan.rows = {{multimeterText(random), look, 1.0}};

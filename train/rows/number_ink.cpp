@@ -26,10 +26,10 @@ std::vector<cv::Point2f> cornersOf(const cv::Rect2d& r) {
             cv::Point2f(r.x, r.y + r.height)};
 }
 
-void fillQuad(cv::Mat& mask, const std::vector<cv::Point2f>& quad) {
+void fillQuad(cv::Mat& mask, const std::vector<cv::Point2f>& quad, double level = 255.0) {
     std::vector<cv::Point> points;
     for (const cv::Point2f& p : quad) points.emplace_back(cvRound(p.x * subpixelScale), cvRound(p.y * subpixelScale));
-    cv::fillPoly(mask, std::vector<std::vector<cv::Point>>{points}, cv::Scalar(255), cv::LINE_AA, subpixelBits);
+    cv::fillPoly(mask, std::vector<std::vector<cv::Point>>{points}, cv::Scalar(level), cv::LINE_AA, subpixelBits);
 }
 
 // A rectangle whose top is shifted right by slant per pixel of height above bottom.
@@ -39,16 +39,16 @@ std::vector<cv::Point2f> slantedBox(double x, double top, double width, double h
     return quad;
 }
 
-// The point's corners: square or round, its bottom at bottom.
-std::vector<cv::Point2f> drawPoint(cv::Mat& mask, double x, double bottom, const RowLook& look) {
+// The point's corners: square or round, its bottom at bottom, inked to level (255 full).
+std::vector<cv::Point2f> drawPoint(cv::Mat& mask, double x, double bottom, const RowLook& look, double level) {
     const double size = std::max(1.5, look.pointSize);
     const cv::Rect2d box(x, bottom - size, size, size);
     if (look.roundPoint) {
         cv::ellipse(mask, cv::Point(cvRound((x + size / 2) * subpixelScale), cvRound((bottom - size / 2) * subpixelScale)),
                     cv::Size(cvRound(size / 2 * subpixelScale), cvRound(size / 2 * subpixelScale)), 0, 0, 360,
-                    cv::Scalar(255), cv::FILLED, cv::LINE_AA, subpixelBits);
+                    cv::Scalar(level), cv::FILLED, cv::LINE_AA, subpixelBits);
     } else {
-        fillQuad(mask, cornersOf(box));
+        fillQuad(mask, cornersOf(box), level);
     }
     return cornersOf(box);
 }
@@ -126,11 +126,12 @@ std::vector<cv::Point2f> drawMinus(NumberInk& ink, Pen& pen, const RowLook& look
     return bar;
 }
 
-// A display's point segment at the bottom right of the digit before it, into mask; the next digit keeps clear of it.
-std::vector<cv::Point2f> drawPointSegment(cv::Mat& mask, Pen& pen, const RowLook& look) {
+// A display's point segment at the bottom right of the digit before it, into mask at level; the next digit keeps
+// clear of it.
+std::vector<cv::Point2f> drawPointSegment(cv::Mat& mask, Pen& pen, const RowLook& look, double level) {
     const double from = pen.lastRight < 0 ? pen.x : pen.lastRight;
     const double x = from + std::max(1.0, look.spacing * look.pointOffset);
-    const std::vector<cv::Point2f> corners = drawPoint(mask, x, pen.baseline, look);
+    const std::vector<cv::Point2f> corners = drawPoint(mask, x, pen.baseline, look, level);
     pen.x = std::max(pen.x, x + std::max(1.5, look.pointSize) + std::max(2.0, look.spacing * pointClearance));
     return corners;
 }
@@ -142,7 +143,7 @@ std::vector<cv::Point2f> drawDecimalPoint(NumberInk& ink, Pen& pen, const RowLoo
         pen.x += drawn.advance + std::max(look.spacing, look.digitHeight * printedPointRoom);
         return cornersOf(drawn.ink);
     }
-    return drawPointSegment(ink.lit, pen, look);
+    return drawPointSegment(ink.lit, pen, look, 255.0 * look.pointInk);
 }
 
 void drawColon(NumberInk& ink, Pen& pen, const RowLook& look) {
@@ -214,7 +215,7 @@ NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) 
             ink.chars.push_back({c, drawDigit(ink, target, c, small ? look.decimalScale : 1.0, pen, look)});
             ++digits;
             // The cell's own point stays unlit unless the text lights it next.
-            if (ghostPoints && (i + 1 == text.size() || text[i + 1] != '.')) drawPointSegment(ink.ghost, pen, look);
+            if (ghostPoints && (i + 1 == text.size() || text[i + 1] != '.')) drawPointSegment(ink.ghost, pen, look, 255.0);
         }
     }
     // Drawn segments always give their unlit ones; a look without ghosts does not show them.

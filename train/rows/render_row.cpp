@@ -80,6 +80,7 @@ std::string numberFeatures(const std::string& text, const RowLook& look, const N
     std::string features;
     if (slanted(look)) features += "-slanted";
     if (look.decimalScale < 1.0 && text.find('.') != std::string::npos) features += "-smalldecimals";
+    if (look.pointInk < 1.0 && text.find('.') != std::string::npos) features += "-faintpoint";
     for (const InkChar& c : ink.chars) {
         if (c.symbol == ':') {
             features += "-colon";
@@ -185,7 +186,8 @@ RowSample renderRow(uint64_t seed) {
     const std::string text = empty                  ? ""
                              : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits)
                                                     : randomRowText(random);
-    const RowLook look = meterSmallDigits > 0 ? randomMeterLook(random, meterSmallDigits) : randomRowLook(random);
+    const RowLook look = meterSmallDigits > 0 ? randomMeterLook(random, meterSmallDigits, PointInk::sometimesFaint)
+                                             : randomRowLook(random, PointInk::sometimesFaint);
     const RowShades shades = randomShades(random, look.glyphs == RowGlyphs::printedFont);
     const double h = look.digitHeight;
     std::string kind = glyphName(look) + "-" + polarityName(shades) + "-" + shades.display;

@@ -19,6 +19,10 @@ constexpr double gappedChance = 0.3;  // thin LCD segments with wide gaps betwee
 constexpr double smallDecimalChance = 0.18;
 constexpr double faintZeroChance = 0.4;
 constexpr double colonChance = 0.08;
+// A point segment a few pixels across comes out fainter than the digits beside it (blur, a smaller electrode).
+constexpr double faintPointChance = 0.25;
+constexpr double meterFaintPointChance = 0.5;
+constexpr double minPointInk = 0.45, maxFaintPointInk = 0.85;
 
 // The segment fonts that look like displays (not the novelty faces).
 std::vector<std::string> displayFonts(FontKind kind) {
@@ -60,7 +64,7 @@ SegmentStyle randomSegments(RandomSource& random, double h) {
     return s;
 }
 
-RowLook randomLookOf(RowGlyphs glyphs, RandomSource& random) {
+RowLook randomLookOf(RowGlyphs glyphs, RandomSource& random, PointInk pointInk) {
     RowLook look;
     look.glyphs = glyphs;
     look.digitHeight = random.uniform(30.0, 56.0);
@@ -78,6 +82,8 @@ RowLook randomLookOf(RowGlyphs glyphs, RandomSource& random) {
     look.pointSize = h * (random.chance(0.6) ? random.uniform(0.1, 0.18) : random.uniform(0.06, 0.25));
     look.roundPoint = random.chance(0.35);
     look.pointOffset = random.uniform(0.05, 0.45);
+    if (pointInk == PointInk::sometimesFaint && glyphs != RowGlyphs::printedFont && random.chance(faintPointChance))
+        look.pointInk = random.uniform(minPointInk, maxFaintPointInk);
     if (random.chance(smallDecimalChance)) {
         look.decimalScale = random.uniform(0.6, 0.8);
         look.decimalsCentred = random.chance(0.2);
@@ -91,15 +97,19 @@ RowLook randomLookOf(RowGlyphs glyphs, RandomSource& random) {
 
 }  // namespace
 
-RowLook randomRowLook(RandomSource& random) { return randomLookOf(randomGlyphs(random), random); }
+RowLook randomRowLook(RandomSource& random, PointInk pointInk) {
+    return randomLookOf(randomGlyphs(random), random, pointInk);
+}
 
-RowLook randomMeterLook(RandomSource& random, int smallDigits) {
-    RowLook look = randomLookOf(random.chance(0.7) ? RowGlyphs::drawnSegments : RowGlyphs::sevenSegmentFont, random);
+RowLook randomMeterLook(RandomSource& random, int smallDigits, PointInk pointInk) {
+    RowLook look =
+        randomLookOf(random.chance(0.7) ? RowGlyphs::drawnSegments : RowGlyphs::sevenSegmentFont, random, pointInk);
     look.faintZeros = true;
     look.decimalScale = random.uniform(0.55, 0.8);
     look.decimalsCentred = false;
     look.smallDigits = smallDigits;
     look.colonAfter = -1;
+    if (pointInk == PointInk::sometimesFaint && random.chance(meterFaintPointChance)) look.pointInk = random.uniform(minPointInk, maxFaintPointInk);
     return look;
 }
 

@@ -19,6 +19,7 @@ struct RowLook {
     double pointSize = 5.0;  // the decimal point's height
     bool roundPoint = false;
     double pointOffset = 0.3;    // from the digit's bottom-right to the point, as a fraction of the spacing
+    double pointInk = 1.0;       // a lit point segment's share of the digits' contrast (small ones look fainter)
     double decimalScale = 1.0;   // height of the digits after a point, relative to the others
     int smallDigits = 0;         // an energy meter's last digits, drawn at decimalScale even without a point
     bool decimalsCentred = false;  // small decimals centred on the digits rather than standing on their baseline
@@ -28,10 +29,14 @@ struct RowLook {
     int colonAfter = -1;     // a clock's colon after this many digits; -1 for none
 };
 
-RowLook randomRowLook(RandomSource& random);
+// Whether a look's lit point may come out fainter than its digits (rows the recogniser learns from) or is always
+// as dark (the finder's device fronts, whose rows it only has to find).
+enum class PointInk { full, sometimesFaint };
+
+RowLook randomRowLook(RandomSource& random, PointInk pointInk);
 
 // An energy meter's look: segment digits, leading zeros lit faintly, its last smallDigits digits smaller.
-RowLook randomMeterLook(RandomSource& random, int smallDigits);
+RowLook randomMeterLook(RandomSource& random, int smallDigits, PointInk pointInk);
 
 // Whether the look draws thin segments with gaps between them about as wide as the segments.
 bool gappedSegments(const RowLook& look);
