@@ -17,8 +17,8 @@ struct Core {
     std::vector<float> scores, logHeights;
 };
 
-std::vector<Core> coresOf(const cv::Mat& scores, const cv::Mat& logHeights) {
-    cv::Mat inside = scores > coreThreshold, labels;
+std::vector<Core> coresOf(const cv::Mat& scores, const cv::Mat& logHeights, float threshold) {
+    cv::Mat inside = scores > threshold, labels;
     const int count = cv::connectedComponents(inside, labels, 8, CV_32S);
     std::vector<Core> cores(static_cast<size_t>(std::max(0, count - 1)));
     for (int y = 0; y < labels.rows; ++y)
@@ -91,11 +91,45 @@ FoundRow rowOf(const Core& core, double scale) {
     return row;
 }
 
+// Whether a core is thicker (its cells' extent across the image's rows) than stackedRowsFactor times the core of
+// a row as high as the finder says.
+bool stacked(const Core& core) {
+    float top = core.centres[0].y, bottom = top;
+    double weight = 0, logHeight = 0;
+    for (size_t i = 0; i < core.centres.size(); ++i) {
+        top = std::min(top, core.centres[i].y);
+        bottom = std::max(bottom, core.centres[i].y);
+        weight += core.scores[i];
+        logHeight += core.scores[i] * core.logHeights[i];
+    }
+    const double thickness = bottom - top + finderStride;
+    return thickness > stackedRowsFactor * rowCoreHeight * std::exp(logHeight / weight) * finderStride;
+}
+
+// A core's cells above stackedRowsThreshold as cores of their own.
+std::vector<Core> surestParts(const Core& core, cv::Size cells) {
+    cv::Mat scores = cv::Mat::zeros(cells, CV_32F), logHeights = cv::Mat::zeros(cells, CV_32F);
+    for (size_t i = 0; i < core.centres.size(); ++i) {
+        const cv::Point cell(static_cast<int>(core.centres[i].x / finderStride),
+                             static_cast<int>(core.centres[i].y / finderStride));
+        scores.at<float>(cell) = core.scores[i];
+        logHeights.at<float>(cell) = core.logHeights[i];
+    }
+    return coresOf(scores, logHeights, stackedRowsThreshold);
+}
+
 }  // namespace
 
 std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeights, double scale) {
     std::vector<FoundRow> rows;
-    for (const Core& core : coresOf(scores, logHeights)) rows.push_back(rowOf(core, scale));
+    for (const Core& core : coresOf(scores, logHeights, coreThreshold)) {
+        const std::vector<Core> parts = stacked(core) ? surestParts(core, scores.size()) : std::vector<Core>{};
+        if (parts.size() < 2) {
+            rows.push_back(rowOf(core, scale));
+            continue;
+        }
+        for (const Core& part : parts) rows.push_back(rowOf(part, scale));
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const FoundRow& a, const FoundRow& b) { return a.score > b.score; });
     if (rows.size() > static_cast<size_t>(foundRowLimit)) rows.resize(static_cast<size_t>(foundRowLimit));
     return rows;

@@ -18,10 +18,15 @@ constexpr double maxRowTilt = 30.0;    // degrees: steeper lines through a core 
 constexpr size_t minTiltColumns = 3;   // of cells, for a core's tilt to be measured
 constexpr double maxHeightFactor = 2.0; // between the height the finder gives and the one its core's thickness implies
 constexpr int foundRowLimit = 6;
+// Rows stacked closely (a rowing monitor's fields, a pump's sale over its volume) can join into one core much
+// thicker than the finder's height for it implies: such a core is split where the finder is surest, its cells
+// above the higher threshold, when they fall apart into two cores or more.
+constexpr double stackedRowsFactor = 1.5;
+constexpr float stackedRowsThreshold = 0.8f;
 
 // The rows of the finder's output maps (scores of lying in a row's core, and the log of the row's height in
-// cells; CV_32F, one value per cell), each core's cells a row, in the photo's pixels given the finder's scale;
-// best first.
+// cells; CV_32F, one value per cell), each core's cells a row (stacked rows split), in the photo's pixels given
+// the finder's scale; best first.
 std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeights, double scale);
 
 }  // namespace readout::reader

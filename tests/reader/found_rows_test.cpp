@@ -50,6 +50,31 @@ TEST(RowsOfMaps, FollowsATiltedCoreAndOrdersRowsByScore) {
     EXPECT_NEAR(rows[1].box.angle, std::atan(7.0 / 40.0) * 180.0 / CV_PI, 1.5);
 }
 
+// Two rows stacked closely join into one core four cells thick, their sure cores two cells apart: a core that thick
+// is two rows when the finder says its rows are 16 pixels high, one when it says 64.
+TEST(RowsOfMaps, SplitsStackedRowsJoinedIntoOneCoreWhereTheFinderIsSurest) {
+    const struct {
+        double height;
+        size_t rows;
+    } cases[] = {{16.0, 2}, {64.0, 1}};
+    for (const auto& c : cases) {
+        Maps maps = mapsWith({40, 30}, c.height);
+        drawCore(maps, {5, 10}, {30, 10}, 1, 0.95f);
+        drawCore(maps, {5, 11}, {30, 11}, 1, 0.6f);
+        drawCore(maps, {5, 12}, {30, 12}, 1, 0.6f);
+        drawCore(maps, {5, 13}, {30, 13}, 1, 0.9f);
+        const std::vector<FoundRow> rows = rowsOfMaps(maps.scores, maps.logHeights, 1.0);
+        ASSERT_EQ(rows.size(), c.rows) << c.height;
+        if (c.rows == 2) {
+            EXPECT_NEAR(rows[0].box.center.y, 10.5 * finderStride, 1e-3);
+            EXPECT_NEAR(rows[0].score, 0.95f, 1e-5);
+            EXPECT_NEAR(rows[1].box.center.y, 13.5 * finderStride, 1e-3);
+        } else {
+            EXPECT_NEAR(rows[0].box.center.y, 12.0 * finderStride, 1.0) << "one row across both";
+        }
+    }
+}
+
 TEST(RowsOfMaps, BoundsTheHeightByTheCoresThicknessAndFindsNothingInAnEmptyMap) {
     Maps maps = mapsWith({40, 30}, 400.0);  // far taller than a one-cell core can be the middle half of
     EXPECT_TRUE(rowsOfMaps(maps.scores, maps.logHeights, 1.0).empty());
