@@ -91,14 +91,15 @@ FoundRow rowOf(const Core& core, double scale) {
     return row;
 }
 
-// Whether a core is thicker (its cells' extent across the image's rows) than stackedRowsFactor times the core of
-// a row as high as the finder says.
+// Whether a core is thicker (its cells' extent across its line) than stackedRowsFactor times the core of a row as
+// high as the finder says.
 bool stacked(const Core& core) {
-    float top = core.centres[0].y, bottom = top;
+    const cv::Point2f along = directionOf(core), across(-along.y, along.x);
+    float top = core.centres[0].dot(across), bottom = top;
     double weight = 0, logHeight = 0;
     for (size_t i = 0; i < core.centres.size(); ++i) {
-        top = std::min(top, core.centres[i].y);
-        bottom = std::max(bottom, core.centres[i].y);
+        top = std::min(top, core.centres[i].dot(across));
+        bottom = std::max(bottom, core.centres[i].dot(across));
         weight += core.scores[i];
         logHeight += core.scores[i] * core.logHeights[i];
     }
