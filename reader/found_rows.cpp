@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include <opencv2/imgproc.hpp>
 
@@ -58,28 +59,41 @@ cv::Point2f directionOf(const Core& core) {
     return {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
 }
 
+// The finder's own height for a core's row, in finder pixels: its cells' log heights weighed by their scores.
+double finderHeightOf(const Core& core) {
+    double weight = 0, logHeight = 0;
+    for (size_t i = 0; i < core.centres.size(); ++i) {
+        weight += core.scores[i];
+        logHeight += core.scores[i] * core.logHeights[i];
+    }
+    return std::exp(logHeight / weight) * finderStride;
+}
+
+// The least and the most of a core's cells' offsets from `from` along `axis` (0 counted in).
+std::pair<float, float> extentOf(const Core& core, cv::Point2f from, cv::Point2f axis) {
+    float least = 0, most = 0;
+    for (const cv::Point2f& c : core.centres) {
+        least = std::min(least, (c - from).dot(axis));
+        most = std::max(most, (c - from).dot(axis));
+    }
+    return {least, most};
+}
+
 FoundRow rowOf(const Core& core, double scale) {
-    double weight = 0, logHeight = 0;  // the scores' sum weighs the cells
+    double weight = 0;  // the scores' sum weighs the cells
     cv::Point2f centre(0, 0);
     for (size_t i = 0; i < core.centres.size(); ++i) {
         weight += core.scores[i];
         centre += core.centres[i] * core.scores[i];
-        logHeight += core.scores[i] * core.logHeights[i];
     }
     centre *= static_cast<float>(1.0 / weight);
     const cv::Point2f along = directionOf(core), across(-along.y, along.x);
-    float first = 0, last = 0, top = 0, bottom = 0;
-    for (const cv::Point2f& c : core.centres) {
-        first = std::min(first, (c - centre).dot(along));
-        last = std::max(last, (c - centre).dot(along));
-        top = std::min(top, (c - centre).dot(across));
-        bottom = std::max(bottom, (c - centre).dot(across));
-    }
+    const auto [first, last] = extentOf(core, centre, along);
+    const auto [top, bottom] = extentOf(core, centre, across);
     // The core is the middle of its row's height: the height its thickness implies bounds the one the finder gives,
     // which means little away from a core.
     const double implied = (bottom - top + finderStride) / rowCoreHeight;
-    const double height = std::clamp(std::exp(logHeight / weight) * finderStride, implied / maxHeightFactor,
-                                     implied * maxHeightFactor);
+    const double height = std::clamp(finderHeightOf(core), implied / maxHeightFactor, implied * maxHeightFactor);
     // The core's cells reach half a cell past their centres; the row a quarter of its height past its core.
     const double length = (last - first) + finderStride + 2 * rowCoreEndInset * height;
     const cv::Point2f middle = centre + along * (0.5f * (first + last));
@@ -95,16 +109,8 @@ FoundRow rowOf(const Core& core, double scale) {
 // high as the finder says.
 bool stacked(const Core& core) {
     const cv::Point2f along = directionOf(core), across(-along.y, along.x);
-    float top = core.centres[0].dot(across), bottom = top;
-    double weight = 0, logHeight = 0;
-    for (size_t i = 0; i < core.centres.size(); ++i) {
-        top = std::min(top, core.centres[i].dot(across));
-        bottom = std::max(bottom, core.centres[i].dot(across));
-        weight += core.scores[i];
-        logHeight += core.scores[i] * core.logHeights[i];
-    }
-    const double thickness = bottom - top + finderStride;
-    return thickness > stackedRowsFactor * rowCoreHeight * std::exp(logHeight / weight) * finderStride;
+    const auto [top, bottom] = extentOf(core, core.centres[0], across);
+    return bottom - top + finderStride > stackedRowsFactor * rowCoreHeight * finderHeightOf(core);
 }
 
 // A core's cells above stackedRowsThreshold as cores of their own.

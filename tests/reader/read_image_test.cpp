@@ -12,11 +12,7 @@ namespace readout::reader {
 namespace {
 
 // A second source that gives one row of four blocks, so that the test sees whether it was asked.
-std::vector<Row> fourBlocks(const cv::Mat&) {
-    const cv::Mat row = testing::blockRow(4);
-    const float w = static_cast<float>(row.cols), h = static_cast<float>(row.rows);
-    return {{row, {cv::Point2f(0, 0), cv::Point2f(w, 0), cv::Point2f(w, h), cv::Point2f(0, h)}}};
-}
+std::vector<Row> fourBlocks(const cv::Mat&) { return imageAsRow(testing::blockRow(4)); }
 
 TEST(ReadImage, ASureReadingOfTheImageEndsTheSearchOnlyWhenItSpansHalfItsWidth) {
     LearnedModels models;

@@ -22,8 +22,8 @@ TEST(RandomRowLook, DrawsThinSegmentsWithGapsAsWideAsThem) {
     EXPECT_GT(asWide, gapped / 3);
 }
 
-// Rows the recogniser learns from sometimes light their point fainter than their digits, though never as faint as
-// an unlit segment and never in print; the finder's fronts always light it fully.
+// Rows the recogniser learns from sometimes light their point fainter than their digits, at 0.45 of their ink at
+// least and never in print; the finder's fronts always light it fully.
 TEST(RandomRowLook, LightsSomePointsFaintlyOnlyWhenAsked) {
     for (const PointInk kind : {PointInk::full, PointInk::sometimesFaint}) {
         RandomSource random(3);
@@ -33,9 +33,13 @@ TEST(RandomRowLook, LightsSomePointsFaintlyOnlyWhenAsked) {
             const RowLook meter = randomMeterLook(random, 1, kind);
             for (const RowLook* l : {&look, &meter}) {
                 EXPECT_LE(l->pointInk, 1.0);
-                if (l->pointInk < 1.0) EXPECT_GE(l->pointInk, 0.45);
+                if (l->pointInk < 1.0) {
+                    EXPECT_GE(l->pointInk, 0.45);
+                }
             }
-            if (look.glyphs == RowGlyphs::printedFont) EXPECT_EQ(look.pointInk, 1.0);
+            if (look.glyphs == RowGlyphs::printedFont) {
+                EXPECT_EQ(look.pointInk, 1.0);
+            }
             faint += look.pointInk < 1.0;
             meterFaint += meter.pointInk < 1.0;
         }
