@@ -49,18 +49,18 @@ void weighByProminence(std::vector<RowReading>& readings) {
     std::vector<bool> fragment(readings.size(), false);
     float tallest = 0;
     for (size_t i = 0; i < readings.size(); ++i) {
-        if (readings[i].textHeight <= 0) continue;
         for (size_t j = 0; j < readings.size(); ++j) {
             if (readings[j].textHeight <= 0 || !sameRow(bounds[i], bounds[j])) continue;
             rowHeight[i] = std::max(rowHeight[i], readings[j].textHeight);
             if (digits[j].size() > digits[i].size() && digits[j].find(digits[i]) != std::string::npos) fragment[i] = true;
         }
-        if (static_cast<int>(digits[i].size()) >= prominentRowDigits) tallest = std::max(tallest, rowHeight[i]);
+        const bool measured = readings[i].textHeight > 0;
+        if (measured && static_cast<int>(digits[i].size()) >= prominentRowDigits) tallest = std::max(tallest, rowHeight[i]);
     }
     for (size_t i = 0; i < readings.size(); ++i) {
-        if (readings[i].textHeight <= 0) continue;
         float& confidence = readings[i].reading.confidence;
-        if (tallest > 0) confidence *= static_cast<float>(std::pow(std::min(1.0f, rowHeight[i] / tallest), prominencePower));
+        if (readings[i].textHeight > 0 && tallest > 0)
+            confidence *= static_cast<float>(std::pow(std::min(1.0f, rowHeight[i] / tallest), prominencePower));
         if (fragment[i]) confidence *= fragmentFactor;
     }
 }

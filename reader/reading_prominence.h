@@ -20,7 +20,8 @@ struct RowReading {
 constexpr double prominencePower = 0.5;
 constexpr int prominentRowDigits = 2;
 // A reading whose digits are a part of a longer reading of the same row is that row cut short: its ends cropped
-// or a digit lost.
+// or a digit lost. The image read whole is such a fragment too when a row found in it reads more of its digits (a
+// close-up's 4216 read 216 at the recogniser's height).
 constexpr float fragmentFactor = 0.9f;
 // Two readings lie on the same row when their boxes share this much of the narrower one's width and their centres
 // stand apart by at most this share of the taller one's height.
@@ -28,7 +29,7 @@ constexpr float sameRowOverlap = 0.5f;
 constexpr float sameRowCentreShift = 0.25f;
 
 // Multiplies each reading's confidence by its prominence and, for a fragment of a longer reading, the fragment
-// factor; readings of unknown height keep theirs.
+// factor; readings of unknown height keep their prominence.
 void weighByProminence(std::vector<RowReading>& readings);
 
 }  // namespace readout::reader

@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The image read whole tells no height: it keeps its confidence and sets no scale.
         ProminenceCase{"the image as a row",
                        {readingAt("5", 0.7f, {0, 0, 640, 480}, 0), readingAt("12.5", 0.6f, {100, 100, 100, 20}, 12)},
-                       {0.7f, 0.6f}}),
+                       {0.7f, 0.6f}},
+        // A close-up read whole loses its first digit; the finder's row of it reads them all.
+        ProminenceCase{"the image as a row cut short",
+                       {readingAt("216", 0.93f, {234, 0, 550, 804}, 0), readingAt("4216", 0.93f, {140, 250, 480, 230}, 200)},
+                       {0.93f * fragmentFactor, 0.93f}}),
     [](const ::testing::TestParamInfo<ProminenceCase>& info) {
         std::string name;
         for (const char* c = info.param.what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
