@@ -47,7 +47,7 @@ std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, co
             reading.confidence *= row.score;
             if (!hasDigit(reading.text)) continue;
             sure = sure || (s == 0 && reading.confidence >= sureConfidence &&
-                            widthShare(reading, grey.cols) >= sureWidthShare && grey.cols >= sureAspect * grey.rows);
+                            widthShare(reading, grey.cols) >= sureWidthShare && grey.cols >= rowShapedAspect * grey.rows);
             readings.push_back({std::move(reading), row.textHeight});
         }
     }

@@ -53,7 +53,9 @@ TEST(FinderRows, KeepARowAsWideAsThePhotoAndAskNothingOfARowShapedImage) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_LT(rows[0].image.rows, closeUp.rows / 2) << "the row, not the whole photo";
     std::vector<RowRead> tried;
-    readImage(testing::blockRow(6), models.recogniser, models.sources, &tried);
+    const cv::Mat row = testing::blockRow(10);
+    ASSERT_GE(row.cols, rowShapedAspect * row.rows);
+    readImage(row, models.recogniser, models.sources, &tried);
     EXPECT_TRUE(std::none_of(tried.begin(), tried.end(), [](const RowRead& r) { return r.source == 1; }))
         << "a row-shaped image is not shown to the finder";
 }

@@ -21,7 +21,7 @@ TEST(ReadImage, ASureReadingOfTheImageEndsTheSearchOnlyWhenItSpansHalfOfARowShap
     std::string error;
     ASSERT_TRUE(loadLearnedModels(testing::writeRowModelFolder(testing::inkColumnNetwork('7')), models, error)) << error;
     const std::vector<RowSource> sources = {imageAsRow, fourBlocks};
-    const cv::Mat filled = testing::blockRow(8, 1);
+    const cv::Mat filled = testing::blockRow(10, 1);
     cv::Mat widened;
     cv::copyMakeBorder(filled, widened, 0, 0, 0, 3 * filled.cols, cv::BORDER_CONSTANT, cv::Scalar(210));
     const cv::Mat square = testing::blockRow(3, 1);
@@ -33,8 +33,8 @@ TEST(ReadImage, ASureReadingOfTheImageEndsTheSearchOnlyWhenItSpansHalfOfARowShap
         size_t rowsRead;
         bool readFirst;  // the image's reading is surer than the four blocks'
     } cases[] = {
-        {"eight blocks filling a row-shaped image", filled, "77777777", 1, true},
-        {"the same eight blocks in a quarter of its width", widened, "77777777", 2, true},
+        {"ten blocks filling a row-shaped image", filled, "7777777777", 1, true},
+        {"the same ten blocks in a quarter of its width", widened, "7777777777", 2, true},
         {"three blocks filling an image as high as wide", square, "777", 2, false},
     };
     for (const auto& c : cases) {
