@@ -210,6 +210,9 @@ TEST(Serve, FormWithoutAnImageFieldIsNoImage) {
 TEST(Serve, HealthAndPageAndMetricsTellWhatWasServed) {
     RunningServer server({"--workers", "1"});
     httplib::Client client = server.client();
+    // A response is counted once it is sent: on one kept connection the server sends and counts each before it
+    // reads the next request, while on a new one the metrics could be answered first.
+    client.set_keep_alive(true);
     const httplib::Result health = client.Get("/healthz");
     EXPECT_EQ(health->status, 200);
     EXPECT_EQ(bodyOf(health).at("ready"), true);
