@@ -7,9 +7,11 @@
 
 namespace readout::reader {
 
+bool rowShaped(cv::Size image) { return image.width >= rowShapedAspect * image.height; }
+
 std::vector<Row> finderRows(const cv::Mat& grey, cv::dnn::Net& finder) {
     std::vector<Row> rows;
-    if (grey.cols >= rowShapedAspect * grey.rows) return rows;
+    if (rowShaped(grey.size())) return rows;
     for (const FoundRow& found : findRows(grey, finder)) {
         cv::RotatedRect box = found.box;
         const float height = box.size.height;

@@ -16,6 +16,7 @@ constexpr double foundMarginAlong = 1.5;
 // photos, is not asked about. A row as wide as a photo is not left to the photo read whole: in a close-up the row
 // is a part of the photo's height, too small when the whole photo is shrunk to a row.
 constexpr double rowShapedAspect = 2.5;
+bool rowShaped(cv::Size image);
 
 // The rows the finder sees in a grey photo, best first, each cut level from the photo with a margin and carrying
 // the finder's score; a row-shaped image has none.

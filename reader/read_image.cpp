@@ -40,14 +40,15 @@ std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, co
                                std::vector<RowRead>* rowsRead) {
     std::vector<RowReading> readings;
     bool sure = false;
+    const bool mayEndTheSearch = rowShaped(grey.size());
     for (size_t s = 0; s < sources.size() && !sure; ++s) {
         for (const Row& row : sources[s](grey)) {
             Reading reading = readRow(row, recogniser);
             if (rowsRead != nullptr) rowsRead->push_back({s, row.corners, row.score, reading});
             reading.confidence *= row.score;
             if (!hasDigit(reading.text)) continue;
-            sure = sure || (s == 0 && reading.confidence >= sureConfidence &&
-                            widthShare(reading, grey.cols) >= sureWidthShare && grey.cols >= rowShapedAspect * grey.rows);
+            sure = sure || (s == 0 && mayEndTheSearch && reading.confidence >= sureConfidence &&
+                            widthShare(reading, grey.cols) >= sureWidthShare);
             readings.push_back({std::move(reading), row.textHeight});
         }
     }

@@ -21,7 +21,7 @@ constexpr float sureConfidence = 0.9f;
 // ... and only when its characters span this share of the image's width: a crop's number fills it, while a photo
 // read whole may give a few of its digits surely.
 constexpr float sureWidthShare = 0.5f;
-// ... and only when the image is row-shaped (rowShapedAspect, finder_rows.h): a photo read whole shows its digits a
+// ... and only when the image is row-shaped (rowShaped, finder_rows.h): a photo read whole shows its digits a
 // few pixels high at the recogniser's height and may drop one of them surely.
 
 // One row read, for a drawing of what the reader tried: the source that gave it (its place among the sources),

@@ -48,13 +48,13 @@ TEST(FinderRows, KeepARowAsWideAsThePhotoAndAskNothingOfARowShapedImage) {
     // A close-up: a dark bar across most of a light photo is a row as wide as the photo, cut at its own height.
     cv::Mat closeUp(160, 300, CV_8U, cv::Scalar(200));
     closeUp(cv::Rect(30, 65, 240, 30)).setTo(40);
-    ASSERT_LT(closeUp.cols, rowShapedAspect * closeUp.rows);
+    ASSERT_FALSE(rowShaped(closeUp.size()));
     const std::vector<Row> rows = finderRows(closeUp, models.finder);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_LT(rows[0].image.rows, closeUp.rows / 2) << "the row, not the whole photo";
     std::vector<RowRead> tried;
     const cv::Mat row = testing::blockRow(10);
-    ASSERT_GE(row.cols, rowShapedAspect * row.rows);
+    ASSERT_TRUE(rowShaped(row.size()));
     readImage(row, models.recogniser, models.sources, &tried);
     EXPECT_TRUE(std::none_of(tried.begin(), tried.end(), [](const RowRead& r) { return r.source == 1; }))
         << "a row-shaped image is not shown to the finder";
