@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -60,8 +62,10 @@ void drawPolygons(cv::Mat& picture, const std::vector<Reading>& readings, double
     }
 }
 
-// A tried row's outline and, below its bottom left corner, its source, score and what it read.
-void drawRowRead(cv::Mat& picture, const reader::RowRead& row, const std::string& source, double scale) {
+// A tried row's outline and, below its bottom left corner, its source, score and what it read; the label goes
+// after those drawn before it at the same corner (the image is read whole and, when wide, narrowed too).
+void drawRowRead(cv::Mat& picture, const reader::RowRead& row, const std::string& source, double scale,
+                 std::map<std::pair<int, int>, int>& labelsAt) {
     std::vector<cv::Point> polygon;
     for (const cv::Point2f& c : row.corners)
         polygon.emplace_back(static_cast<int>(std::lround(c.x * scale)), static_cast<int>(std::lround(c.y * scale)));
@@ -70,7 +74,11 @@ void drawRowRead(cv::Mat& picture, const reader::RowRead& row, const std::string
     char label[96];
     std::snprintf(label, sizeof label, "%s %.2f: %s %.2f", source.c_str(), row.score,
                   row.reading.text.empty() ? "nothing" : row.reading.text.c_str(), row.reading.confidence);
-    trace::drawLabel(picture, label, polygon[3] + cv::Point(0, labelGap), color, rowFontScale, rowThickness);
+    int baseline = 0;
+    const int width = cv::getTextSize(label, trace::drawingFont, rowFontScale, rowThickness, &baseline).width;
+    int& taken = labelsAt[{polygon[3].x, polygon[3].y}];
+    trace::drawLabel(picture, label, polygon[3] + cv::Point(taken, labelGap), color, rowFontScale, rowThickness);
+    taken += width + 2 * labelGap;
 }
 
 cv::Mat scaledPicture(const std::vector<unsigned char>& bytes, double& scale) {
@@ -101,7 +109,8 @@ std::string drawRowsAndReadings(const std::vector<unsigned char>& bytes, reader:
         std::vector<reader::RowRead> rows;
         reader::readImage(grey, models.recogniser, models.sources, &rows);
         const std::vector<std::string> names = reader::sourceNames(models);
-        for (const reader::RowRead& row : rows) drawRowRead(picture, row, names.at(row.source), scale);
+        std::map<std::pair<int, int>, int> labelsAt;
+        for (const reader::RowRead& row : rows) drawRowRead(picture, row, names.at(row.source), scale, labelsAt);
         drawPolygons(picture, readings, scale);
         return written(picture, readings, title, path);
     } catch (const cv::Exception& error) {

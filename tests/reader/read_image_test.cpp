@@ -30,12 +30,12 @@ TEST(ReadImage, ASureReadingOfTheImageEndsTheSearchOnlyWhenItSpansHalfOfARowShap
         const char* what;
         cv::Mat image;
         const char* text;
-        size_t rowsRead;
+        bool askedNext;  // the four blocks were read
         bool readFirst;  // the image's reading is surer than the four blocks'
     } cases[] = {
-        {"ten blocks filling a row-shaped image", filled, "7777777777", 1, true},
-        {"the same ten blocks in a quarter of its width", widened, "7777777777", 2, true},
-        {"three blocks filling an image as high as wide", square, "777", 2, false},
+        {"ten blocks filling a row-shaped image", filled, "7777777777", false, true},
+        {"the same ten blocks in a quarter of its width", widened, "7777777777", true, true},
+        {"three blocks filling an image as high as wide", square, "777", true, false},
     };
     for (const auto& c : cases) {
         std::vector<RowRead> tried;
@@ -43,7 +43,8 @@ TEST(ReadImage, ASureReadingOfTheImageEndsTheSearchOnlyWhenItSpansHalfOfARowShap
         ASSERT_FALSE(tried.empty()) << c.what;
         EXPECT_EQ(tried[0].reading.text, c.text) << c.what;
         EXPECT_GE(tried[0].reading.confidence, sureConfidence) << c.what << ": read surely either way";
-        EXPECT_EQ(tried.size(), c.rowsRead) << c.what;
+        const bool askedNext = std::any_of(tried.begin(), tried.end(), [](const RowRead& r) { return r.source == 1; });
+        EXPECT_EQ(askedNext, c.askedNext) << c.what;
         ASSERT_FALSE(readings.empty()) << c.what;
         const bool kept = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.text == c.text; });
         EXPECT_TRUE(kept) << c.what << ": the image's reading stays among the readings";

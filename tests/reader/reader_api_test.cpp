@@ -84,7 +84,8 @@ TEST(ReaderApi, GivesOcrPredictsCodes) {
         cv::Mat noise(size, CV_8U);
         cv::randu(noise, 0, 256);
         const std::vector<unsigned char> thin = testing::encode(noise);
-        EXPECT_EQ(readoutReaderRead(open.reader, thin.data(), static_cast<int>(thin.size()), &reading, 1, &count), 0)
+        ReadoutReading room[8];  // the image and, when wide, the image narrowed may read two texts
+        EXPECT_EQ(readoutReaderRead(open.reader, thin.data(), static_cast<int>(thin.size()), room, 8, &count), 0)
             << size;
     }
     readoutReaderClose(nullptr);

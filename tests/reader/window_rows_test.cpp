@@ -60,13 +60,26 @@ TEST(WindowRows, CornersOfALyingRectangleGoRoundFromTopLeft) {
     EXPECT_EQ(c[3], cv::Point2f(30, 25));
 }
 
-TEST(ImageAsRow, IsTheWholeImage) {
+TEST(ImageAsRow, IsTheWholeImageAndAWideOneNarrowedToo) {
+    const struct {
+        cv::Size size;
+        size_t rows;
+    } cases[] = {{{200, 31}, 2}, {{124, 31}, 2}, {{123, 31}, 1}, {{31, 200}, 1}};
+    for (const auto& c : cases) {
+        const cv::Mat grey(c.size, CV_8U, cv::Scalar(1));
+        const std::vector<Row> rows = imageAsRow(grey);
+        ASSERT_EQ(rows.size(), c.rows) << c.size;
+        EXPECT_EQ(rows[0].image.data, grey.data);
+        for (const Row& row : rows) {
+            EXPECT_EQ(row.corners[2], cv::Point2f(c.size.width, c.size.height)) << "over the whole image";
+            EXPECT_EQ(row.textHeight, 0.0f) << "the image read whole tells no height";
+        }
+        if (c.rows == 2) {
+            EXPECT_EQ(rows[1].image.rows, c.size.height);
+            EXPECT_NEAR(rows[1].image.cols, narrowedWidthShare * c.size.width, 0.5);
+        }
+    }
     const cv::Mat grey(31, 200, CV_8U, cv::Scalar(1));
-    const std::vector<Row> rows = imageAsRow(grey);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].corners[2], cv::Point2f(200, 31));
-    EXPECT_EQ(rows[0].image.data, grey.data);
-    EXPECT_EQ(rows[0].textHeight, 0.0f) << "the image read whole tells no height";
     const std::vector<RowSource> sources = rowSourcesWith(nullptr);
     ASSERT_EQ(sources.size(), 2u) << "without a finder: the image, then its windows";
     EXPECT_EQ(sources.front()(grey).at(0).image.data, grey.data);
