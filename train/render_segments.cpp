@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <opencv2/imgproc.hpp>
 
@@ -44,32 +45,47 @@ std::vector<cv::Point2d> barOutline(cv::Point2d from, cv::Point2d to, double thi
             to - along * half - across * half, from + along * half - across * half};
 }
 
-std::vector<cv::Point2d> segmentOutline(Segment segment, const SegmentStyle& s) {
+// A segment's centre line, from one end to the other.
+std::pair<cv::Point2d, cv::Point2d> segmentLine(Segment segment, const SegmentStyle& s) {
     const double h = s.thickness / 2.0;
     const double left = h, right = s.width - h;
     const double upper = h, centre = s.height / 2.0, lower = s.height - h;
     const double g = s.gap;
     switch (segment) {
-        case top: return barOutline({left + g, upper}, {right - g, upper}, s.thickness, s.bevelled);
-        case middle: return barOutline({left + g, centre}, {right - g, centre}, s.thickness, s.bevelled);
-        case bottom: return barOutline({left + g, lower}, {right - g, lower}, s.thickness, s.bevelled);
-        case upperLeft: return barOutline({left, upper + g}, {left, centre - g}, s.thickness, s.bevelled);
-        case lowerLeft: return barOutline({left, centre + g}, {left, lower - g}, s.thickness, s.bevelled);
-        case upperRight: return barOutline({right, upper + g}, {right, centre - g}, s.thickness, s.bevelled);
-        default: return barOutline({right, centre + g}, {right, lower - g}, s.thickness, s.bevelled);
+        case top: return {{left + g, upper}, {right - g, upper}};
+        case middle: return {{left + g, centre}, {right - g, centre}};
+        case bottom: return {{left + g, lower}, {right - g, lower}};
+        case upperLeft: return {{left, upper + g}, {left, centre - g}};
+        case lowerLeft: return {{left, centre + g}, {left, lower - g}};
+        case upperRight: return {{right, upper + g}, {right, centre - g}};
+        default: return {{right, centre + g}, {right, lower - g}};
     }
+}
+
+std::vector<cv::Point2d> segmentOutline(Segment segment, const SegmentStyle& s) {
+    const auto [from, to] = segmentLine(segment, s);
+    return barOutline(from, to, s.thickness, s.bevelled);
+}
+
+// The lighter core of an outlined segment: the bar thinned to its hollow share and shortened by the same border at
+// both ends.
+std::vector<cv::Point2d> coreOutline(Segment segment, const SegmentStyle& s) {
+    const auto [from, to] = segmentLine(segment, s);
+    const double border = s.thickness * (1.0 - s.hollow) / 2.0;
+    const cv::Point2d along = (to - from) / cv::norm(to - from);
+    return barOutline(from + along * border, to - along * border, s.thickness * s.hollow, s.bevelled);
 }
 
 cv::Point2d placed(cv::Point2d p, cv::Point2f origin, const SegmentStyle& style) {
     return {origin.x + p.x + style.slant * (style.height - p.y), origin.y + p.y};
 }
 
-void fill(cv::Mat& mask, const std::vector<cv::Point2d>& outline) {
+void fill(cv::Mat& mask, const std::vector<cv::Point2d>& outline, double level = 255.0) {
     std::vector<cv::Point> points;
     for (const cv::Point2d& p : outline) {
         points.emplace_back(cvRound(p.x * subpixelScale), cvRound(p.y * subpixelScale));
     }
-    cv::fillPoly(mask, std::vector<std::vector<cv::Point>>{points}, cv::Scalar(255), cv::LINE_AA, subpixelBits);
+    cv::fillPoly(mask, std::vector<std::vector<cv::Point>>{points}, cv::Scalar(level), cv::LINE_AA, subpixelBits);
 }
 
 }  // namespace
@@ -82,7 +98,13 @@ std::vector<cv::Point2f> drawSegmentDigit(cv::Mat& lit, cv::Mat& ghost, int digi
         const std::vector<cv::Point2d> outline = segmentOutline(static_cast<Segment>(i), style);
         std::vector<cv::Point2d> onCanvas;
         for (const cv::Point2d& p : outline) onCanvas.push_back(placed(p, origin, style));
-        fill(lights[i] ? lit : ghost, onCanvas);
+        cv::Mat& mask = lights[i] ? lit : ghost;
+        fill(mask, onCanvas);
+        if (style.hollow > 0.0) {
+            std::vector<cv::Point2d> core;
+            for (const cv::Point2d& p : coreOutline(static_cast<Segment>(i), style)) core.push_back(placed(p, origin, style));
+            fill(mask, core, 255.0 * style.coreInk);
+        }
         if (!lights[i]) continue;
         for (const cv::Point2d& p : outline) {
             minX = std::min(minX, p.x);

@@ -15,6 +15,10 @@ struct SegmentStyle {
     bool sixHasTop = true;     // '6' with the top segment
     bool sevenHasSide = false; // '7' with the upper left segment
     bool nineHasBottom = true; // '9' with the bottom segment
+    // Outlined segments, as some LCDs photograph: a core of this share of the thickness left lighter, at coreInk
+    // of the outline's ink. 0 draws solid segments.
+    double hollow = 0.0;
+    double coreInk = 0.0;
 };
 
 // Draws digit 0-9 with its cell's top-left at origin: lit segments into lit, unlit ones into ghost (8-bit masks,

@@ -104,11 +104,28 @@ TEST(AugmentRealRow, ChangesTheLookNotTheHeightAndRepeatsForItsSeed) {
         ASSERT_EQ(once.type(), CV_8U);
         EXPECT_EQ(once.rows, row.rows);
         EXPECT_GE(once.cols, row.cols / 2 - 1);
-        EXPECT_LE(once.cols, row.cols * 3 + 1);
+        EXPECT_LE(once.cols, (row.cols + row.rows / 2) * 3 + 1);  // a slant widens it by under half its height
         EXPECT_EQ(cv::norm(once, again, cv::NORM_INF), 0) << seed;
         resized = resized || once.cols != row.cols;
     }
     EXPECT_TRUE(resized);
+}
+
+TEST(SlantedRow, MovesTheTopRightByTheSlantAndKeepsTheWholeRow) {
+    cv::Mat row(40, 60, CV_8U, cv::Scalar(220));
+    row(cv::Rect(10, 0, 6, 40)).setTo(30);  // an upright bar at the left edge's side
+    const cv::Mat slanted = slantedRow(row, 0.25);
+    ASSERT_EQ(slanted.rows, 40);
+    EXPECT_EQ(slanted.cols, 60 + 10);
+    const auto barStart = [&](int y) {
+        for (int x = 0; x < slanted.cols; ++x)
+            if (slanted.at<uchar>(y, x) < 125) return x;
+        return -1;
+    };
+    // Bottom row unmoved, top row moved right by a quarter of the height; the slanted bar still all there.
+    EXPECT_NEAR(barStart(39), 10, 1);
+    EXPECT_NEAR(barStart(0), 20, 1);
+    EXPECT_NEAR(cv::countNonZero(slanted < 125), cv::countNonZero(row < 125), 40);
 }
 
 TEST(BackgroundRow, KeepsClearOfEveryDigitAndGivesUpWhenThereIsNoRoom) {

@@ -58,5 +58,26 @@ TEST(DrawSegmentDigit, SlantShiftsTheTopRight) {
     EXPECT_NEAR(top.x - bottom.x, 0.1 * 49, 2.0);
 }
 
+TEST(DrawSegmentDigit, OutlinedSegmentsKeepALighterCoreInsideTheSameBox) {
+    SegmentStyle solid;
+    solid.thickness = 10.0;
+    SegmentStyle outlined = solid;
+    outlined.hollow = 0.5;
+    outlined.coreInk = 0.3;
+    cv::Mat lit = cv::Mat::zeros(70, 50, CV_8U), ghost = cv::Mat::zeros(70, 50, CV_8U);
+    cv::Mat solidLit = lit.clone(), solidGhost = ghost.clone();
+    const std::vector<cv::Point2f> corners = drawSegmentDigit(lit, ghost, 7, {5, 5}, outlined);
+    const std::vector<cv::Point2f> solidCorners = drawSegmentDigit(solidLit, solidGhost, 7, {5, 5}, solid);
+    EXPECT_EQ(corners, solidCorners);
+    // The top bar, 10 pixels thick: its centre line at the core's level, its edges (anti-aliased) near full ink.
+    EXPECT_NEAR(lit.at<uchar>(5 + 5, 5 + 15), 255 * 0.3, 2);
+    EXPECT_GT(lit.at<uchar>(5 + 1, 5 + 15), 200);
+    EXPECT_GT(lit.at<uchar>(5 + 9, 5 + 15), 200);
+    EXPECT_EQ(solidLit.at<uchar>(5 + 5, 5 + 15), 255);
+    // Unlit segments are outlined the same way; nothing falls outside the solid digit.
+    EXPECT_NEAR(ghost.at<uchar>(5 + 40, 5 + 5), 255 * 0.3, 2);  // the lower left, which a 7 leaves unlit
+    EXPECT_EQ(cv::countNonZero((lit > 0) & (solidLit == 0)), 0);
+}
+
 }  // namespace
 }  // namespace readout::train

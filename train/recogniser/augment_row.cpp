@@ -11,6 +11,8 @@ namespace readout::train {
 
 namespace {
 
+constexpr double slantChance = 0.2;
+constexpr double minSlant = 0.1, maxSlant = 0.4;  // the top's shift to the right per pixel of height
 constexpr double resizeChance = 0.6;
 constexpr double minAspectFactor = 0.5, maxAspectFactor = 3.0;
 constexpr double invertChance = 0.25;
@@ -22,8 +24,17 @@ constexpr double jpegChance = 0.3;
 
 }  // namespace
 
+cv::Mat slantedRow(const cv::Mat& row, double slant) {
+    const int extra = static_cast<int>(std::lround(slant * row.rows));
+    const cv::Mat shear = (cv::Mat_<double>(2, 3) << 1.0, -slant, slant * row.rows, 0.0, 1.0, 0.0);
+    cv::Mat out;
+    cv::warpAffine(row, out, shear, cv::Size(row.cols + extra, row.rows), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return out;
+}
+
 cv::Mat augmentRealRow(const cv::Mat& grey, RandomSource& random) {
     cv::Mat row = grey.clone();
+    if (random.chance(slantChance)) row = slantedRow(row, random.uniform(minSlant, maxSlant));
     if (random.chance(resizeChance)) {
         // Log-uniform, so squashing and stretching are as likely.
         const double factor = std::exp(random.uniform(std::log(minAspectFactor), std::log(maxAspectFactor)));

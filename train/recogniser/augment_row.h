@@ -6,8 +6,12 @@
 
 namespace readout::train {
 
-// A real row as other photos of such displays would show it: squashed or stretched (crops resized out of their
+// A real row as other photos of such displays would show it: slanted, squashed or stretched (crops resized out of their
 // shape), inverted, fainter, blurred, noisier or of lower resolution, each now and then. The text is unchanged.
 cv::Mat augmentRealRow(const cv::Mat& grey, RandomSource& random);
+
+// Italic digits, or a display seen from the side: the row sheared, its top moved right by slant per pixel of
+// height, and widened by as much to keep all of it.
+cv::Mat slantedRow(const cv::Mat& row, double slant);
 
 }  // namespace readout::train

@@ -36,6 +36,12 @@ constexpr double minDigitWidth = 5.0;  // final pixels
 constexpr double minRowWidth = 8.0;
 constexpr double maxMiddleGrey = 235.0;
 constexpr double faintContrast = 50.0;  // grey levels between digits and window
+// Of the drawn segments: outlined ones with a lighter core, and slants steeper than most, as energy meters'
+// LCDs show (italic digits seen from the side).
+constexpr double outlinedChance = 0.2;
+constexpr double steepSlantChance = 0.15;
+constexpr double minSteepSlantDegrees = 12.0, maxSteepSlantDegrees = 22.0;
+constexpr double pi = 3.14159265358979323846;
 
 std::vector<cv::Point2f> cornersOf(const cv::Rect& r) {
     return {cv::Point2f(r.x, r.y), cv::Point2f(r.br().x, r.y), cv::Point2f(r.br().x, r.br().y),
@@ -89,6 +95,20 @@ std::string numberFeatures(const std::string& text, const RowLook& look, const N
     }
     if (cv::countNonZero(ink.dim) > 0) features += "-dimzeros";
     return features;
+}
+
+// Drawn segments now and then outlined or steeply slanted; thin gapped segments are too thin to outline.
+void drawLikeSomeMeters(RowLook& look, RandomSource& random, std::string& kind) {
+    if (look.glyphs != RowGlyphs::drawnSegments) return;
+    if (!gappedSegments(look) && random.chance(outlinedChance)) {
+        look.segments.hollow = random.uniform(0.35, 0.7);
+        look.segments.coreInk = random.uniform(0.0, 0.6);
+        kind += "-outlined";
+    }
+    if (random.chance(steepSlantChance)) {
+        look.segments.slant = std::tan(random.uniform(minSteepSlantDegrees, maxSteepSlantDegrees) * pi / 180.0);
+        kind += "-steep";
+    }
 }
 
 // The crop around the number (and, when asked, the labels beside it) with a margin on every side.
@@ -186,12 +206,13 @@ RowSample renderRow(uint64_t seed) {
     const std::string text = empty                  ? ""
                              : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits)
                                                     : randomRowText(random);
-    const RowLook look = meterSmallDigits > 0 ? randomMeterLook(random, meterSmallDigits, PointInk::sometimesFaint)
-                                             : randomRowLook(random, PointInk::sometimesFaint);
+    RowLook look = meterSmallDigits > 0 ? randomMeterLook(random, meterSmallDigits, PointInk::sometimesFaint)
+                                       : randomRowLook(random, PointInk::sometimesFaint);
     const RowShades shades = randomShades(random, look.glyphs == RowGlyphs::printedFont);
     const double h = look.digitHeight;
     std::string kind = glyphName(look) + "-" + polarityName(shades) + "-" + shades.display;
     if (meterSmallDigits > 0) kind += "-meter";
+    drawLikeSomeMeters(look, random, kind);
 
     NumberInk ink = drawNumberInk(empty ? std::string(random.integer(2, 6), '8') : text, look, cvRound(h * roomAround));
     if (empty) {
