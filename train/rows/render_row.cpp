@@ -41,7 +41,6 @@ constexpr double faintContrast = 50.0;  // grey levels between digits and window
 constexpr double outlinedChance = 0.2;
 constexpr double steepSlantChance = 0.15;
 constexpr double minSteepSlantDegrees = 12.0, maxSteepSlantDegrees = 22.0;
-constexpr double pi = 3.14159265358979323846;
 
 std::vector<cv::Point2f> cornersOf(const cv::Rect& r) {
     return {cv::Point2f(r.x, r.y), cv::Point2f(r.br().x, r.y), cv::Point2f(r.br().x, r.br().y),
@@ -106,7 +105,7 @@ void drawLikeSomeMeters(RowLook& look, RandomSource& random, std::string& kind) 
         kind += "-outlined";
     }
     if (random.chance(steepSlantChance)) {
-        look.segments.slant = std::tan(random.uniform(minSteepSlantDegrees, maxSteepSlantDegrees) * pi / 180.0);
+        look.segments.slant = std::tan(random.uniform(minSteepSlantDegrees, maxSteepSlantDegrees) * CV_PI / 180.0);
         kind += "-steep";
     }
 }
