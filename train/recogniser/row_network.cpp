@@ -8,13 +8,15 @@ namespace readout::train {
 
 namespace {
 
-// 32 x W -> 16 x W/2 -> 8 x W/4 -> 4 x W/4 -> 2 x W/4 -> 1 x W/4.
+// 32 x W -> 16 x W/2 -> 8 x W/4 -> 4 x W/4 -> 2 x W/4 -> 1 x W/4, and a last 1 x 7 stage that widens each
+// column's view to about 74 input columns, two or three digits.
 const std::vector<ConvStage> stages = {
     {16, {3, 3, 1, 1, 1, 1}, {2, 2, 2, 2, 0, 0}},
     {32, {3, 3, 1, 1, 1, 1}, {2, 2, 2, 2, 0, 0}},
     {64, {3, 3, 1, 1, 1, 1}, {2, 1, 2, 1, 0, 0}},
     {64, {3, 3, 1, 1, 1, 1}, {2, 1, 2, 1, 0, 0}},
     {128, {2, 7, 1, 1, 0, 3}, {0, 0, 1, 1, 0, 0}},
+    {128, {1, 7, 1, 1, 0, 3}, {0, 0, 1, 1, 0, 0}},
 };
 
 static_assert(reader::rowHeight == 32 && reader::rowColumnStride == 4, "the stages fit 32-pixel rows, stride 4");

@@ -6,7 +6,7 @@
 
 namespace readout::train {
 
-// The row recogniser: five convolutions, each with batch normalisation and ReLU, that bring a 32-pixel-high row
+// The row recogniser: six convolutions, each with batch normalisation and ReLU, that bring a 32-pixel-high row
 // down to one row of features per four input columns, and a 1 x 1 convolution scoring every class there.
 // forward gives the scores before the softmax: batch x classes x 1 x columns.
 struct RowNetImpl : torch::nn::Module {
