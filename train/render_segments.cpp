@@ -80,6 +80,13 @@ cv::Point2d placed(cv::Point2d p, cv::Point2f origin, const SegmentStyle& style)
     return {origin.x + p.x + style.slant * (style.height - p.y), origin.y + p.y};
 }
 
+std::vector<cv::Point2d> placedOutline(const std::vector<cv::Point2d>& outline, cv::Point2f origin,
+                                       const SegmentStyle& style) {
+    std::vector<cv::Point2d> onCanvas;
+    for (const cv::Point2d& p : outline) onCanvas.push_back(placed(p, origin, style));
+    return onCanvas;
+}
+
 void fill(cv::Mat& mask, const std::vector<cv::Point2d>& outline, double level = 255.0) {
     std::vector<cv::Point> points;
     for (const cv::Point2d& p : outline) {
@@ -96,14 +103,10 @@ std::vector<cv::Point2f> drawSegmentDigit(cv::Mat& lit, cv::Mat& ghost, int digi
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (int i = 0; i < segmentCount; ++i) {
         const std::vector<cv::Point2d> outline = segmentOutline(static_cast<Segment>(i), style);
-        std::vector<cv::Point2d> onCanvas;
-        for (const cv::Point2d& p : outline) onCanvas.push_back(placed(p, origin, style));
         cv::Mat& mask = lights[i] ? lit : ghost;
-        fill(mask, onCanvas);
+        fill(mask, placedOutline(outline, origin, style));
         if (style.hollow > 0.0) {
-            std::vector<cv::Point2d> core;
-            for (const cv::Point2d& p : coreOutline(static_cast<Segment>(i), style)) core.push_back(placed(p, origin, style));
-            fill(mask, core, 255.0 * style.coreInk);
+            fill(mask, placedOutline(coreOutline(static_cast<Segment>(i), style), origin, style), 255.0 * style.coreInk);
         }
         if (!lights[i]) continue;
         for (const cv::Point2d& p : outline) {
