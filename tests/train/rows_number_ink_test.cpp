@@ -146,6 +146,62 @@ TEST(DrawNumberInk, LightsLeadingZerosDimlyAndShowsGhostsOnlyWhenAsked) {
     EXPECT_GT(cv::countNonZero(ghosted.ghost), 0);  // the unlit middle of each 0, the unlit segments of 1 and 2
 }
 
+// A seven-segment font draws its 1 at the right of a full cell: spaced by its ink's width alone, the 1 lands on the
+// next digit's left segments and the row shows one digit fewer than its label.
+TEST(DrawNumberInk, KeepsAFontsOneClearOfTheNextDigitWhenCellsClearTheInk) {
+    const struct {
+        std::string text;
+        RowGlyphs glyphs;
+        FontKind kind;
+        std::string font;
+        bool hiddenOtherwise;  // the fault this guards against shows in this font
+    } cases[] = {
+        {"1185", RowGlyphs::sevenSegmentFont, FontKind::sevenSegment, "DSEG7Classic-Regular.ttf", true},
+        {"7101", RowGlyphs::sevenSegmentFont, FontKind::sevenSegment, "DSEG7Classic-Regular.ttf", true},
+        {"117", RowGlyphs::printedFont, FontKind::printed, "DejaVuSans.ttf", false},
+    };
+    for (const auto& c : cases) {
+        RowLook look = plainLook(c.glyphs, fontNamed(c.kind, c.font));
+        ASSERT_FALSE(look.font.empty()) << c.font;
+        if (c.hiddenOtherwise) {
+            EXPECT_LT(columnBlobs(drawNumberInk(c.text, look, room).lit).size(), c.text.size()) << c.text;
+        }
+        look.cellsClearInk = true;
+        const NumberInk ink = drawNumberInk(c.text, look, room);
+        const std::vector<Blob> blobs = columnBlobs(ink.lit);
+        ASSERT_EQ(blobs.size(), c.text.size()) << c.text;
+        ASSERT_EQ(ink.chars.size(), c.text.size()) << c.text;
+        for (size_t i = 0; i < blobs.size(); ++i) {
+            const cv::Rect box = cv::boundingRect(ink.chars[i].corners);
+            EXPECT_NEAR(box.x, blobs[i].left, 1.0) << c.text << " character " << i << " where its ink is";
+        }
+    }
+}
+
+// A display with more cells than its number: the cells before it show only their unlit segments, and only with
+// ghosts; the number and its characters stay as they are.
+TEST(DrawNumberInk, DrawsUnlitCellsBeforeTheNumberOnlyWithGhosts) {
+    for (const RowGlyphs glyphs : {RowGlyphs::drawnSegments, RowGlyphs::sevenSegmentFont}) {
+        RowLook look = plainLook(glyphs, glyphs == RowGlyphs::drawnSegments
+                                             ? ""
+                                             : fontNamed(FontKind::sevenSegment, "DSEG7Classic-Regular.ttf"));
+        look.unlitCells = 2;
+        const NumberInk plain = drawNumberInk("42", look, room);
+        EXPECT_EQ(cv::countNonZero(plain.ghost), 0);
+        look.ghosts = true;
+        const NumberInk ink = drawNumberInk("42", look, room);
+        ASSERT_EQ(ink.chars.size(), 2u);
+        EXPECT_EQ(ink.chars[0].symbol, '4');
+        const int firstLit = columnBlobs(ink.lit).front().left;
+        cv::Mat before = ink.ghost.clone();
+        before.colRange(firstLit, before.cols).setTo(0);
+        const std::vector<Blob> cells = columnBlobs(before);
+        ASSERT_EQ(cells.size(), 2u);
+        for (const Blob& b : cells) EXPECT_NEAR(b.bottom - b.top, digitHeight, 0.2 * digitHeight);
+        EXPECT_LE(ink.box.x, cells.front().left) << "the number's box holds its unlit cells";
+    }
+}
+
 // An LCD with a point segment after every cell: unlit ones after every digit without a lit one, on the baseline in
 // the gap, and the lit one only where the text has its point.
 TEST(DrawNumberInk, LeavesThePointOfEveryCellButTheTextsUnlit) {

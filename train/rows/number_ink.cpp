@@ -105,7 +105,9 @@ std::vector<cv::Point2f> drawDigit(NumberInk& ink, cv::Mat& target, char digit, 
     if (look.ghosts) drawFontChar(ink.ghost, look.font, look.glyphs == RowGlyphs::fourteenSegmentFont ? '~' : '8', at, size);
     const DrawnChar drawn = drawFontChar(target, look.font, digit, at, size);
     pen.lastRight = drawn.ink.empty() ? pen.x + drawn.advance : bottomRight(target, ink.ghost, drawn.ink, h);
-    pen.x += drawn.advance + look.spacing;
+    double advance = drawn.advance;
+    if (look.cellsClearInk && !drawn.ink.empty()) advance = std::max(advance, drawn.ink.br().x - pen.x);
+    pen.x += advance + look.spacing;
     return cornersOf(drawn.ink);
 }
 
@@ -185,7 +187,8 @@ cv::Rect inkBox(const std::vector<const cv::Mat*>& masks, const cv::Rect& within
 
 NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) {
     const double h = look.digitHeight;
-    const cv::Size sheet(2 * room + cvRound((text.size() + 1) * cellsPerChar * h), 2 * room + cvRound(h * 1.5));
+    const int unlitCells = look.ghosts ? look.unlitCells : 0;
+    const cv::Size sheet(2 * room + cvRound((text.size() + unlitCells + 1) * cellsPerChar * h), 2 * room + cvRound(h * 1.5));
     NumberInk ink;
     ink.lit = cv::Mat::zeros(sheet, CV_8U);
     ink.dim = cv::Mat::zeros(sheet, CV_8U);
@@ -199,6 +202,10 @@ NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) 
     const bool hasPoint = text.find('.') != std::string::npos;  // clocks show no point
     // Printed digits have no point segments to leave unlit.
     const bool ghostPoints = look.ghostPoints && look.glyphs != RowGlyphs::printedFont;
+    for (int i = 0; i < unlitCells; ++i) {
+        drawDigit(ink, ink.ghost, '8', 1.0, pen, look);
+        if (ghostPoints) drawPointSegment(ink.ghost, pen, look, 255.0);
+    }
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '-') {

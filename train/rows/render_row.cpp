@@ -24,7 +24,8 @@ namespace readout::train {
 
 namespace {
 
-constexpr double emptyChance = 0.04;     // rows that show no number: blank cells, ghosts, labels
+constexpr double emptyChance = 0.04;     // rows that show no number: blank cells, labels
+constexpr double unlitCellsChance = 0.35;  // of the looks with ghosts: unlit cells before the number
 constexpr double meterChance = 0.25;     // energy meter readings: faint leading zeros, small last digits
 constexpr double cutLastDigitChance = 0.4;  // of the meter rows: a tight crop that cuts into the last digit
 constexpr double roomAround = 1.6;       // digit heights of sheet around the number
@@ -52,14 +53,11 @@ double randomMargin(RandomSource& random) {
     return random.chance(0.7) ? random.uniform(0.05, 0.3) : random.uniform(0.3, 0.6);
 }
 
-// A row with no number: blank cells, their ghosts shown or not.
-void blankOut(NumberInk& ink, bool showGhosts) {
-    if (showGhosts) {
-        cv::max(ink.ghost, ink.lit, ink.ghost);
-        cv::max(ink.ghost, ink.dim, ink.ghost);
-    } else {
-        ink.ghost.setTo(0);
-    }
+// A row with no number: blank cells. Their ghosts are not shown: a row of nothing but unlit cells, standardised by
+// its own contrast, looks like a row of lit 8s, and would teach the recogniser to drop 8s; unlit cells are learnt
+// beside lit ones instead.
+void blankOut(NumberInk& ink) {
+    ink.ghost.setTo(0);
     ink.lit.setTo(0);
     ink.dim.setTo(0);
     ink.chars.clear();
@@ -213,12 +211,15 @@ RowSample renderRow(uint64_t seed) {
     if (meterSmallDigits > 0) kind += "-meter";
     drawLikeSomeMeters(look, random, kind);
 
+    look.cellsClearInk = true;
+    if (!empty && look.ghosts && random.chance(unlitCellsChance)) look.unlitCells = random.integer(1, 3);
     NumberInk ink = drawNumberInk(empty ? std::string(random.integer(2, 6), '8') : text, look, cvRound(h * roomAround));
     if (empty) {
-        blankOut(ink, look.ghosts);
+        blankOut(ink);
         kind += "-empty";
     } else if (look.ghosts) {
         kind += look.ghostPoints ? "-ghosts-ghostpoints" : "-ghosts";
+        if (look.unlitCells > 0) kind += "-unlitcells";
     }
     kind += numberFeatures(text, look, ink);
     cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
