@@ -128,20 +128,29 @@ TEST(Serve, AnswersWithTheServersEngineAndOnlyTheBestReadingUnlessAskedForAll) {
 
 TEST(Serve, RefusesReadingsLessSureThanAsked) {
     httplib::Client client = sharedServer().client();
-    const std::string photo = fileText(example("led-display-1.png"));
-    const nlohmann::json sure = bodyOf(client.Post("/v1/read", photo, "image/png"));
+    // An example whose best reading is less than sure, so that a minimum above it exists.
+    std::string photo;
+    nlohmann::json sure;
+    for (const char* name : {"led-display-1.png", "printed-label-2.png", "segment-font-panel-1.png"}) {
+        photo = fileText(example(name));
+        sure = bodyOf(client.Post("/v1/read", photo, "image/png"));
+        if (sure.at("confidence").get<double>() < 0.99) break;
+    }
     const double confidence = sure.at("confidence").get<double>();
-    ASSERT_LT(confidence, 1.0);
+    ASSERT_LT(confidence, 0.99);
     const struct {
         double minimum;
         std::string text;
-    } cases[] = {{0.0, sure.at("text")}, {confidence - 0.01, sure.at("text")}, {1.0, ""}};
+    } cases[] = {{0.0, sure.at("text")}, {confidence - 0.01, sure.at("text")}, {confidence + 0.005, ""}, {1.0, ""}};
     for (const auto& c : cases) {
         const std::string path = "/v1/read?all=1&min_confidence=" + std::to_string(c.minimum);
         const httplib::Result result = client.Post(path.c_str(), photo, "image/png");
         ASSERT_EQ(result->status, 200) << result->body;
-        EXPECT_EQ(bodyOf(result).at("text"), c.text) << c.minimum;
-        EXPECT_EQ(bodyOf(result).at("readings").size(), c.text.empty() ? 0u : 1u) << c.minimum;
+        const nlohmann::json answer = bodyOf(result);
+        EXPECT_EQ(answer.at("text"), c.text) << c.minimum;
+        const nlohmann::json& readings = answer.at("readings");
+        EXPECT_EQ(readings.empty(), c.text.empty()) << c.minimum;
+        for (const nlohmann::json& r : readings) EXPECT_GE(r.at("confidence").get<double>(), c.minimum - 1e-4);
     }
 }
 
