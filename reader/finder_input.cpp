@@ -19,9 +19,9 @@ cv::Mat standardisedAndPadded(const cv::Mat& scaledGrey) {
     return input;
 }
 
-FinderInput finderInput(const cv::Mat& grey) {
+FinderInput finderInput(const cv::Mat& grey, int longSide) {
     FinderInput out;
-    out.scale = static_cast<double>(finderLongSide) / std::max(grey.cols, grey.rows);
+    out.scale = static_cast<double>(longSide) / std::max(grey.cols, grey.rows);
     const cv::Size size(std::max(1, static_cast<int>(std::lround(grey.cols * out.scale))),
                         std::max(1, static_cast<int>(std::lround(grey.rows * out.scale))));
     cv::Mat scaled;

@@ -14,14 +14,14 @@ constexpr int finderOutputs = 2;           // per cell: the score of lying in a 
                                            // row's height in cells
 constexpr double finderMinSpread = 8.0;    // grey levels: a flat photo is not stretched into noise
 
-// The finder's input for a grey photo: scaled so that its longer side is finderLongSide, standardised to zero
+// The finder's input for a grey photo: scaled so that its longer side is longSide, standardised to zero
 // mean and unit spread (CV_32F), padded with zeros to multiples of finderStride. scale is the finder's pixels per
 // photo pixel.
 struct FinderInput {
     cv::Mat input;
     double scale = 1.0;
 };
-FinderInput finderInput(const cv::Mat& grey);
+FinderInput finderInput(const cv::Mat& grey, int longSide = finderLongSide);
 
 // The same for a photo already scaled: only standardised and padded.
 cv::Mat standardisedAndPadded(const cv::Mat& scaledGrey);

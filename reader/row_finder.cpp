@@ -1,5 +1,6 @@
 #include "row_finder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -78,9 +79,21 @@ std::vector<FoundRow> rowsOfOutput(const cv::Mat& output, double scale) {
     return rowsOfMaps(scores, plane(output, 1), scale);
 }
 
+std::vector<FoundRow> withCloseUpRows(std::vector<FoundRow> rows, const std::vector<FoundRow>& shrunkRows,
+                                      double shrunkScale) {
+    for (const FoundRow& row : shrunkRows) {
+        if (row.box.size.height * shrunkScale >= closeUpRowPixels) rows.push_back(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const FoundRow& a, const FoundRow& b) { return a.score > b.score; });
+    if (rows.size() > static_cast<size_t>(foundRowLimit)) rows.resize(static_cast<size_t>(foundRowLimit));
+    return rows;
+}
+
 std::vector<FoundRow> findRows(const cv::Mat& grey, cv::dnn::Net& finder) {
     const FinderInput in = finderInput(grey);
-    return rowsOfOutput(forwardPlane(in.input, finder), in.scale);
+    const FinderInput shrunk = finderInput(grey, finderLongSide / closeUpShrink);
+    return withCloseUpRows(rowsOfOutput(forwardPlane(in.input, finder), in.scale),
+                           rowsOfOutput(forwardPlane(shrunk.input, finder), shrunk.scale), shrunk.scale);
 }
 
 }  // namespace readout::reader

@@ -25,7 +25,18 @@ bool loadRowFinder(const std::string& folder, cv::dnn::Net& finder, std::string&
 // columns / stride), in the photo's pixels given the finder's scale, best first.
 std::vector<FoundRow> rowsOfOutput(const cv::Mat& output, double scale);
 
-// The number rows the finder sees in a grey photo, in its pixels, best first.
+// A close-up's digits can stand taller than the finder sees at its size: the photo is also shown shrunk by this
+// factor, and the rows found there at least this many of its pixels high are added. A row found at both sizes is
+// read twice: each size cuts it a little differently, and the surer reading wins.
+constexpr int closeUpShrink = 2;
+constexpr double closeUpRowPixels = 24.0;
+
+// The rows found at the finder's size and those found in the photo shrunk (shrunkScale of its pixels per photo
+// pixel) tall enough there, best first, at most foundRowLimit.
+std::vector<FoundRow> withCloseUpRows(std::vector<FoundRow> rows, const std::vector<FoundRow>& shrunkRows,
+                                      double shrunkScale);
+
+// The number rows the finder sees in a grey photo at its size and shrunk, in its pixels, best first.
 std::vector<FoundRow> findRows(const cv::Mat& grey, cv::dnn::Net& finder);
 
 }  // namespace readout::reader

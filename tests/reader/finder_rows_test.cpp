@@ -49,15 +49,40 @@ TEST(FinderRows, KeepARowAsWideAsThePhotoAndAskNothingOfARowShapedImage) {
     cv::Mat closeUp(160, 300, CV_8U, cv::Scalar(200));
     closeUp(cv::Rect(30, 65, 240, 30)).setTo(40);
     ASSERT_FALSE(rowShaped(closeUp.size()));
+    // Found at the finder's size and again in the photo shrunk, where the bar is tall enough to be added too.
     const std::vector<Row> rows = finderRows(closeUp, models.finder);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_LT(rows[0].image.rows, closeUp.rows / 2) << "the row, not the whole photo";
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Row& row : rows) EXPECT_LT(row.image.rows, closeUp.rows / 2) << "the row, not the whole photo";
     std::vector<RowRead> tried;
     const cv::Mat row = testing::blockRow(10);
     ASSERT_TRUE(rowShaped(row.size()));
     readImage(row, models.recogniser, models.sources, &tried);
     EXPECT_TRUE(std::none_of(tried.begin(), tried.end(), [](const RowRead& r) { return r.source == 1; }))
         << "a row-shaped image is not shown to the finder";
+}
+
+FoundRow foundRow(float height, float score) {
+    return {cv::RotatedRect(cv::Point2f(100, 100), cv::Size2f(height * 4, height), 0), score};
+}
+
+TEST(FinderRows, AddTheRowsOfTheShrunkPhotoOnlyWhenTallThereAndKeepTheBestFew) {
+    const double shrunkScale = 0.25;
+    const float tall = static_cast<float>(closeUpRowPixels / shrunkScale), short_ = tall - 8;
+    const std::vector<FoundRow> rows =
+        withCloseUpRows({foundRow(20, 0.6f), foundRow(30, 0.9f)}, {foundRow(short_, 0.99f), foundRow(tall, 0.7f)}, shrunkScale);
+    ASSERT_EQ(rows.size(), 3u) << "the short row of the shrunk photo is left to the finder's size";
+    EXPECT_EQ(rows[0].score, 0.9f);
+    EXPECT_EQ(rows[1].score, 0.7f);
+    EXPECT_EQ(rows[1].box.size.height, tall);
+    EXPECT_EQ(rows[2].score, 0.6f);
+
+    std::vector<FoundRow> many, shrunk;
+    for (int i = 0; i < foundRowLimit; ++i) many.push_back(foundRow(20, 0.5f));
+    for (int i = 0; i < 3; ++i) shrunk.push_back(foundRow(tall, 0.8f));
+    const std::vector<FoundRow> limited = withCloseUpRows(many, shrunk, shrunkScale);
+    ASSERT_EQ(limited.size(), static_cast<size_t>(foundRowLimit));
+    EXPECT_EQ(std::count_if(limited.begin(), limited.end(), [](const FoundRow& r) { return r.score == 0.8f; }), 3)
+        << "the surer rows of the shrunk photo take places of the less sure";
 }
 
 TEST(FinderRows, AreReadAfterTheImageAsARowAndTheirScoreWeighsTheReading) {
