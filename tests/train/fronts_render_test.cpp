@@ -70,7 +70,7 @@ TEST(RenderFront, GivesRowsAsSaneQuadsInsideTheImage) {
             EXPECT_LT(std::abs(q.corners[1].y - q.corners[0].y), width(q) * 0.37);  // turned 15 degrees, foreshortened
             EXPECT_GT(q.corners[1].x, q.corners[0].x);
             EXPECT_GE(height(q), 6.0);
-            EXPECT_LE(height(q), image.rows * 0.3);
+            EXPECT_LE(height(q), image.rows * 0.5);  // a close-up's sale row may fill two fifths of the photo
             if (wideChars(text) >= 3) {
                 EXPECT_GT(width(q), height(q));
             }

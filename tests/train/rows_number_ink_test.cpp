@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
@@ -312,6 +313,28 @@ TEST(DrawNumberInk, BoxesTheDecimalsAfterThePoint) {
     EXPECT_GE(ink.decimals.br().x, last.br().x);
     EXPECT_NEAR(ink.decimals.height, 0.7 * digitHeight, 3.0);  // anti-aliased edges included
     EXPECT_TRUE(drawNumberInk("4567", look, room).decimals.empty());
+}
+
+TEST(DrawNumberInk, DrawsAHiddenPointsNumberAsTheSameDigitsWithoutAPoint) {
+    RowLook look = plainLook(RowGlyphs::drawnSegments, "");
+    look.ghosts = true;
+    look.ghostPoints = true;
+    look.faintZeros = true;
+    look.decimalScale = 0.6;
+    look.smallDigits = 1;
+    const NumberInk unpointed = drawNumberInk("0004567", look, room);
+    const NumberInk shown = drawNumberInk("000456.7", look, room);
+    look.pointHidden = true;
+    const NumberInk hidden = drawNumberInk("000456.7", look, room);
+    for (const auto& [name, a, b] : {std::tuple{"lit", hidden.lit, unpointed.lit}, std::tuple{"dim", hidden.dim, unpointed.dim},
+                                     std::tuple{"ghost", hidden.ghost, unpointed.ghost}}) {
+        ASSERT_EQ(a.size(), b.size()) << name;
+        EXPECT_EQ(cv::countNonZero(a != b), 0) << name;
+    }
+    EXPECT_EQ(hidden.box, unpointed.box);
+    EXPECT_EQ(hidden.decimals, unpointed.decimals);
+    ASSERT_EQ(hidden.chars.size(), 7u) << "no point among the characters drawn";
+    EXPECT_GT(cv::countNonZero(shown.lit), cv::countNonZero(unpointed.lit)) << "a shown point is drawn";
 }
 
 }  // namespace

@@ -42,26 +42,27 @@ TEST(RandomRowText, IsANumberWithAtMostOnePointAndALeadingMinusOnly) {
     EXPECT_GT(zeros, 100);
 }
 
-TEST(RandomMeterText, HasFiveToEightDigitsTwoToFourLeadingZerosAndAPointOnlyBeforeTheSmallDigits) {
+TEST(RandomMeterText, HasFiveToEightDigitsTwoToFourLeadingZerosAndItsSmallDigitsAfterAPointShownOrNot) {
     RandomSource random(9);
     for (int small : {1, 2}) {
-        int pointed = 0;
+        int shown = 0;
         for (int i = 0; i < 300; ++i) {
-            const std::string text = randomMeterText(random, small);
+            const MeterText meter = randomMeterText(random, small);
+            const std::string& text = meter.text;
             ASSERT_EQ(text.find_first_not_of("0123456789."), std::string::npos) << text;
             const size_t point = text.find('.');
-            const int digits = static_cast<int>(text.size() - (point != std::string::npos));
+            ASSERT_NE(point, std::string::npos) << "the small digits are decimals: " << text;
+            EXPECT_EQ(text.find('.', point + 1), std::string::npos) << text;
+            EXPECT_EQ(text.size() - point - 1, static_cast<size_t>(small)) << text;
+            const int digits = static_cast<int>(text.size() - 1);
             EXPECT_GE(digits, 5) << text;
             EXPECT_LE(digits, 8) << text;
             EXPECT_GE(leadingZeroCount(text), 2) << text;
             EXPECT_LE(leadingZeroCount(text), 4) << text;
-            if (point != std::string::npos) {
-                EXPECT_EQ(text.size() - point - 1, static_cast<size_t>(small)) << text;
-                ++pointed;
-            }
+            shown += meter.pointShown;
         }
-        EXPECT_GT(pointed, 100) << small;
-        EXPECT_LT(pointed, 200) << small;
+        EXPECT_GT(shown, 100) << small;
+        EXPECT_LT(shown, 200) << small;
     }
 }
 

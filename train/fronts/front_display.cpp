@@ -48,8 +48,10 @@ std::string decimal(RandomSource& random, int whole, int fraction) {
     return text;
 }
 
-// The look drawn at another digit height: every length in it scales, its ratios stay.
+// The look drawn at another digit height: every length in it scales, its ratios stay; font digits are spaced
+// clear of their ink, as the recogniser's rows are.
 RowLook scaledLook(RowLook look, double height) {
+    look.cellsClearInk = true;
     const double f = height / look.digitHeight;
     look.digitHeight = height;
     look.segments.height *= f;
@@ -163,7 +165,10 @@ double estimatedRowWidth(const PlannedRow& row) {
     const RowLook& look = row.look;
     const double cell = look.glyphs == RowGlyphs::drawnSegments ? look.segments.width : look.digitHeight * 0.62;
     double width = 0.0;
-    for (char c : row.text) width += (c == '.' ? look.pointSize : cell) + look.spacing;
+    for (char c : row.text) {
+        if (c == '.' && look.pointHidden) continue;
+        width += (c == '.' ? look.pointSize : cell) + look.spacing;
+    }
     return width / look.digitHeight * row.relativeHeight;
 }
 
@@ -174,7 +179,10 @@ DisplayPlan planDisplay(DeviceKind device, RandomSource& random) {
     plan.shades = displayShades(device, random);
     if (device == DeviceKind::energyMeter) {
         const int small = random.integer(1, 2);
-        plan.rows = {{randomMeterText(random, small), randomMeterLook(random, small, PointInk::full), 1.0}};
+        const MeterText meter = randomMeterText(random, small);
+        RowLook look = randomMeterLook(random, small, PointInk::full);
+        look.pointHidden = !meter.pointShown;
+        plan.rows = {{meter.text, look, 1.0}};
     } else {
         RowLook look = randomRowLook(random, PointInk::full);
         // Pumps and multimeters light segments, not printed digits.

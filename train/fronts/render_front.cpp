@@ -17,7 +17,7 @@ namespace {
 constexpr int minLongerSide = 480, maxLongerSide = 1280;
 constexpr double portraitChance = 0.3;
 constexpr double minDigitPixels = 8.0;
-constexpr double maxDigitShare = 0.22;  // of the photo's height; perspective may enlarge a row a little beyond
+constexpr double maxDigitShare = 0.4;  // of the photo's height (a pump's sale held close); perspective may enlarge a row a little beyond
 constexpr double noNumberChance = 0.1;
 constexpr double closeUpChance = 0.3;   // of fronts with a number: phones are held close to displays
 constexpr double wideChance = 0.25;

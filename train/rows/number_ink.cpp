@@ -186,6 +186,13 @@ cv::Rect inkBox(const std::vector<const cv::Mat*>& masks, const cv::Rect& within
 }  // namespace
 
 NumberInk drawNumberInk(const std::string& text, const RowLook& look, int room) {
+    if (look.pointHidden) {
+        RowLook unpointed = look;
+        unpointed.pointHidden = false;
+        std::string shown = text;
+        shown.erase(std::remove(shown.begin(), shown.end(), '.'), shown.end());
+        return drawNumberInk(shown, unpointed, room);
+    }
     const double h = look.digitHeight;
     const int unlitCells = look.ghosts ? look.unlitCells : 0;
     const cv::Size sheet(2 * room + cvRound((text.size() + unlitCells + 1) * cellsPerChar * h), 2 * room + cvRound(h * 1.5));

@@ -83,7 +83,8 @@ std::string numberFeatures(const std::string& text, const RowLook& look, const N
     std::string features;
     if (slanted(look)) features += "-slanted";
     if (look.decimalScale < 1.0 && text.find('.') != std::string::npos) features += "-smalldecimals";
-    if (look.pointInk < 1.0 && text.find('.') != std::string::npos) features += "-faintpoint";
+    if (look.pointHidden) features += "-hiddenpoint";
+    else if (look.pointInk < 1.0 && text.find('.') != std::string::npos) features += "-faintpoint";
     for (const InkChar& c : ink.chars) {
         if (c.symbol == ':') {
             features += "-colon";
@@ -200,11 +201,13 @@ RowSample renderRow(uint64_t seed) {
     RandomSource random(seed);
     const bool empty = random.chance(emptyChance);
     const int meterSmallDigits = !empty && random.chance(meterChance) ? random.integer(1, 2) : 0;
-    const std::string text = empty                  ? ""
-                             : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits)
-                                                    : randomRowText(random);
+    const MeterText meter = empty                  ? MeterText{}
+                            : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits)
+                                                   : MeterText{randomRowText(random)};
+    const std::string& text = meter.text;
     RowLook look = meterSmallDigits > 0 ? randomMeterLook(random, meterSmallDigits, PointInk::sometimesFaint)
                                        : randomRowLook(random, PointInk::sometimesFaint);
+    look.pointHidden = !meter.pointShown;
     const RowShades shades = randomShades(random, look.glyphs == RowGlyphs::printedFont);
     const double h = look.digitHeight;
     std::string kind = glyphName(look) + "-" + polarityName(shades) + "-" + shades.display;

@@ -10,7 +10,7 @@ namespace {
 constexpr double leadingZeroChance = 0.22;
 constexpr double pointChance = 0.5;
 constexpr double minusChance = 0.07;
-constexpr double meterPointChance = 0.5;  // meters show their small digits after a point or without one
+constexpr double meterPointChance = 0.5;  // meters light the point before their small digits or leave it dark
 
 }  // namespace
 
@@ -31,14 +31,16 @@ std::string randomRowText(RandomSource& random) {
     return digits;
 }
 
-std::string randomMeterText(RandomSource& random, int smallDigits) {
+MeterText randomMeterText(RandomSource& random, int smallDigits) {
     const int count = random.integer(std::max(5, smallDigits + 3), 8);
     const int zeros = random.integer(2, std::min(4, count - smallDigits - 1));
     std::string digits(static_cast<size_t>(zeros), '0');
     digits += static_cast<char>('0' + random.integer(1, 9));
     while (static_cast<int>(digits.size()) < count) digits += static_cast<char>('0' + random.integer(0, 9));
-    if (random.chance(meterPointChance)) digits.insert(digits.size() - static_cast<size_t>(smallDigits), ".");
-    return digits;
+    MeterText meter;
+    meter.pointShown = random.chance(meterPointChance);
+    meter.text = digits.insert(digits.size() - static_cast<size_t>(smallDigits), ".");
+    return meter;
 }
 
 int leadingZeroCount(const std::string& text) {

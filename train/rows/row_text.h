@@ -10,9 +10,14 @@ namespace readout::train {
 // last), a leading minus sometimes. Only '0'-'9', '.' and '-'.
 std::string randomRowText(RandomSource& random);
 
-// An energy meter's reading: 5-8 digits, 2-4 of them leading zeros, and sometimes a point before the last
-// smallDigits digits.
-std::string randomMeterText(RandomSource& random, int smallDigits);
+// An energy meter's reading: 5-8 digits, 2-4 of them leading zeros, its last smallDigits digits its decimals,
+// after a point. pointShown says whether the meter lights that point: many tell their decimals by size and box
+// alone.
+struct MeterText {
+    std::string text;
+    bool pointShown = true;
+};
+MeterText randomMeterText(RandomSource& random, int smallDigits);
 
 // How many of the text's digits are leading zeros: zeros before the last digit of the whole part that come before
 // every other digit.
