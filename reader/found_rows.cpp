@@ -137,9 +137,13 @@ std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeight
         }
         for (const Core& part : parts) rows.push_back(rowOf(part, scale));
     }
+    keepBestRows(rows);
+    return rows;
+}
+
+void keepBestRows(std::vector<FoundRow>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const FoundRow& a, const FoundRow& b) { return a.score > b.score; });
     if (rows.size() > static_cast<size_t>(foundRowLimit)) rows.resize(static_cast<size_t>(foundRowLimit));
-    return rows;
 }
 
 }  // namespace readout::reader

@@ -29,4 +29,7 @@ constexpr float stackedRowsThreshold = 0.8f;
 // the finder's scale; best first.
 std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeights, double scale);
 
+// The rows best first (by score, ties in their order), at most foundRowLimit of them.
+void keepBestRows(std::vector<FoundRow>& rows);
+
 }  // namespace readout::reader

@@ -1,6 +1,5 @@
 #include "row_finder.h"
 
-#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -84,8 +83,7 @@ std::vector<FoundRow> withCloseUpRows(std::vector<FoundRow> rows, const std::vec
     for (const FoundRow& row : shrunkRows) {
         if (row.box.size.height * shrunkScale >= closeUpRowPixels) rows.push_back(row);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const FoundRow& a, const FoundRow& b) { return a.score > b.score; });
-    if (rows.size() > static_cast<size_t>(foundRowLimit)) rows.resize(static_cast<size_t>(foundRowLimit));
+    keepBestRows(rows);
     return rows;
 }
 

@@ -149,25 +149,20 @@ TEST(DrawNumberInk, LightsLeadingZerosDimlyAndShowsGhostsOnlyWhenAsked) {
 
 // A seven-segment font draws its 1 at the right of a full cell: spaced by its ink's width alone, the 1 lands on the
 // next digit's left segments and the row shows one digit fewer than its label.
-TEST(DrawNumberInk, KeepsAFontsOneClearOfTheNextDigitWhenCellsClearTheInk) {
+TEST(DrawNumberInk, KeepsAFontsOneClearOfTheNextDigit) {
     const struct {
         std::string text;
         RowGlyphs glyphs;
         FontKind kind;
         std::string font;
-        bool hiddenOtherwise;  // the fault this guards against shows in this font
     } cases[] = {
-        {"1185", RowGlyphs::sevenSegmentFont, FontKind::sevenSegment, "DSEG7Classic-Regular.ttf", true},
-        {"7101", RowGlyphs::sevenSegmentFont, FontKind::sevenSegment, "DSEG7Classic-Regular.ttf", true},
-        {"117", RowGlyphs::printedFont, FontKind::printed, "DejaVuSans.ttf", false},
+        {"1185", RowGlyphs::sevenSegmentFont, FontKind::sevenSegment, "DSEG7Classic-Regular.ttf"},
+        {"7101", RowGlyphs::sevenSegmentFont, FontKind::sevenSegment, "DSEG7Classic-Regular.ttf"},
+        {"117", RowGlyphs::printedFont, FontKind::printed, "DejaVuSans.ttf"},
     };
     for (const auto& c : cases) {
-        RowLook look = plainLook(c.glyphs, fontNamed(c.kind, c.font));
+        const RowLook look = plainLook(c.glyphs, fontNamed(c.kind, c.font));
         ASSERT_FALSE(look.font.empty()) << c.font;
-        if (c.hiddenOtherwise) {
-            EXPECT_LT(columnBlobs(drawNumberInk(c.text, look, room).lit).size(), c.text.size()) << c.text;
-        }
-        look.cellsClearInk = true;
         const NumberInk ink = drawNumberInk(c.text, look, room);
         const std::vector<Blob> blobs = columnBlobs(ink.lit);
         ASSERT_EQ(blobs.size(), c.text.size()) << c.text;

@@ -48,10 +48,8 @@ std::string decimal(RandomSource& random, int whole, int fraction) {
     return text;
 }
 
-// The look drawn at another digit height: every length in it scales, its ratios stay; font digits are spaced
-// clear of their ink, as the recogniser's rows are.
+// The look drawn at another digit height: every length in it scales, its ratios stay.
 RowLook scaledLook(RowLook look, double height) {
-    look.cellsClearInk = true;
     const double f = height / look.digitHeight;
     look.digitHeight = height;
     look.segments.height *= f;

@@ -105,8 +105,8 @@ std::vector<cv::Point2f> drawDigit(NumberInk& ink, cv::Mat& target, char digit, 
     if (look.ghosts) drawFontChar(ink.ghost, look.font, look.glyphs == RowGlyphs::fourteenSegmentFont ? '~' : '8', at, size);
     const DrawnChar drawn = drawFontChar(target, look.font, digit, at, size);
     pen.lastRight = drawn.ink.empty() ? pen.x + drawn.advance : bottomRight(target, ink.ghost, drawn.ink, h);
-    double advance = drawn.advance;
-    if (look.cellsClearInk && !drawn.ink.empty()) advance = std::max(advance, drawn.ink.br().x - pen.x);
+    // A segment font's 1 stands at the right of its cell: spaced by the advance alone it could hide in the next digit.
+    const double advance = drawn.ink.empty() ? drawn.advance : std::max<double>(drawn.advance, drawn.ink.br().x - pen.x);
     pen.x += advance + look.spacing;
     return cornersOf(drawn.ink);
 }

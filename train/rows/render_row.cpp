@@ -214,7 +214,6 @@ RowSample renderRow(uint64_t seed) {
     if (meterSmallDigits > 0) kind += "-meter";
     drawLikeSomeMeters(look, random, kind);
 
-    look.cellsClearInk = true;
     if (!empty && look.ghosts && random.chance(unlitCellsChance)) look.unlitCells = random.integer(1, 3);
     NumberInk ink = drawNumberInk(empty ? std::string(random.integer(2, 6), '8') : text, look, cvRound(h * roomAround));
     if (empty) {

@@ -29,9 +29,6 @@ struct RowLook {
     int colonAfter = -1;     // a clock's colon after this many digits; -1 for none
     int unlitCells = 0;      // with ghosts: cells before the number that show only their unlit segments
     bool pointHidden = false;  // the text's point is not drawn: a meter's decimals told by their size alone
-    // A font digit's cell reaches at least to the right of its ink: a seven-segment font's 1 stands at the right
-    // of its cell, and spaced by its ink's width alone it hides in the next digit.
-    bool cellsClearInk = false;
 };
 
 // Whether a look's lit point may come out fainter than its digits (rows the recogniser learns from) or is always
