@@ -31,5 +31,33 @@ TEST(ReflectOnGlass, BrightensTheRowAndKeepsTheDigitsSide) {
     }
 }
 
+// The mirrored room only brightens, falls alike on every canvas for a seed (so dark digits stay darker than their
+// ground under it, pixel by pixel), sometimes all but whitens a dark row and sometimes leaves part of it untouched.
+TEST(ReflectTheRoom, BrightensAlikeWhateverTheCanvasHoldsAndSometimesOnlyAPane) {
+    int nearlyWhite = 0, partial = 0, mirrored = 0;
+    for (uint64_t seed = 0; seed < 200; ++seed) {
+        cv::Mat ground(40, 200, CV_32F, cv::Scalar(150)), digit(40, 200, CV_32F, cv::Scalar(30));
+        RandomSource a(seed), b(seed);
+        const bool once = reflectTheRoom(ground, a, 0.5), again = reflectTheRoom(digit, b, 0.5);
+        ASSERT_EQ(once, again) << seed;
+        if (!once) {
+            EXPECT_EQ(cv::countNonZero(ground != 150), 0) << seed;
+            continue;
+        }
+        ++mirrored;
+        EXPECT_EQ(cv::countNonZero(ground < 150), 0) << seed;
+        EXPECT_EQ(cv::countNonZero(digit < 30), 0) << seed;
+        EXPECT_EQ(cv::countNonZero(digit >= ground), 0) << seed;
+        double brightest = 0;
+        cv::minMaxLoc(digit, nullptr, &brightest);
+        nearlyWhite += brightest > 140;
+        partial += cv::countNonZero(digit < 30.5) > 0;
+    }
+    EXPECT_GT(mirrored, 60);
+    EXPECT_LT(mirrored, 140);
+    EXPECT_GT(nearlyWhite, 10);
+    EXPECT_GT(partial, 10);
+}
+
 }  // namespace
 }  // namespace readout::train

@@ -7,6 +7,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "rows/row_reflection.h"
+
 namespace readout::train {
 
 namespace {
@@ -21,6 +23,7 @@ constexpr double blurChance = 0.3;
 constexpr double lowResolutionChance = 0.25;
 constexpr double noiseChance = 0.4;
 constexpr double jpegChance = 0.3;
+constexpr double roomReflectionChance = 0.12;
 
 }  // namespace
 
@@ -33,7 +36,10 @@ cv::Mat slantedRow(const cv::Mat& row, double slant) {
 }
 
 cv::Mat augmentRealRow(const cv::Mat& grey, RandomSource& random) {
-    cv::Mat row = grey.clone();
+    cv::Mat row;
+    grey.convertTo(row, CV_32F);
+    reflectTheRoom(row, random, roomReflectionChance);
+    row.convertTo(row, CV_8U);
     if (random.chance(slantChance)) row = slantedRow(row, random.uniform(minSlant, maxSlant));
     if (random.chance(resizeChance)) {
         // Log-uniform, so squashing and stretching are as likely.

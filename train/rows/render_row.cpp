@@ -41,6 +41,7 @@ constexpr double faintContrast = 50.0;  // grey levels between digits and window
 // LCDs show (italic digits seen from the side).
 constexpr double outlinedChance = 0.2;
 constexpr double steepSlantChance = 0.15;
+constexpr double roomReflectionChance = 0.15;
 constexpr double minSteepSlantDegrees = 12.0, maxSteepSlantDegrees = 22.0;
 
 std::vector<cv::Point2f> cornersOf(const cv::Rect& r) {
@@ -193,6 +194,8 @@ void markTheGlass(cv::Mat& canvas, const NumberInk& ink, const cv::Rect& region,
     if (drawSpecks(canvas, baseline, pointSizeOf(look), contrast, look.digitHeight, random)) kind += "-specks";
     if (drawScratches(canvas, contrast, look.digitHeight, strokeWidthOf(look), random)) kind += "-scratches";
     if (reflectOnGlass(canvas, random)) kind += "-reflection";
+    // Under the room's light a faint row would keep next to nothing of its contrast.
+    if (contrast > maxFaintContrast && reflectTheRoom(canvas, random, roomReflectionChance)) kind += "-room";
 }
 
 }  // namespace

@@ -11,4 +11,10 @@ namespace readout::train {
 // the digits keep their side of the ground, with less contrast. Returns whether a reflection was drawn.
 bool reflectOnGlass(cv::Mat& canvas, RandomSource& random);
 
+// The room itself mirrored in part of the glass (32-bit float grey, in place): a pane with an edge (a window, a lamp,
+// a shirt) with blurred shapes of light inside it, up to 70 % of the way to white, so that under its brightest parts
+// the digits keep little of their contrast, as in photos taken facing a window. The light falls the same whatever
+// the canvas holds. Returns whether the room was mirrored.
+bool reflectTheRoom(cv::Mat& canvas, RandomSource& random, double chance);
+
 }  // namespace readout::train
