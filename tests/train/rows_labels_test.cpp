@@ -25,5 +25,25 @@ TEST(DrawRowLabels, DrawsBesideTheNumberNeverOnIt) {
     EXPECT_GT(drawn, 60);
 }
 
+// Words drawn instead of a number stand where it would, from its left on its baseline, no taller than its digits
+// (ascenders and descenders aside), and the box returned holds all of their ink.
+TEST(DrawWordsInstead, DrawsWordsWhereTheNumberWouldStandAndBoundsThem) {
+    int drawn = 0;
+    for (uint64_t i = 0; i < 60; ++i) {
+        RandomSource random(i);
+        const RowLook look = randomRowLook(random, PointInk::sometimesFaint);
+        const NumberInk ink = drawNumberInk("888", look, cvRound(look.digitHeight * 1.6));
+        cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
+        const cv::Rect words = drawWordsInstead(labels, ink, look, random);
+        if (words.empty()) continue;
+        ++drawn;
+        EXPECT_EQ(cv::countNonZero(labels), cv::countNonZero(labels(words))) << i;
+        EXPECT_NEAR(words.x, ink.box.x, look.digitHeight * 0.3) << i;
+        EXPECT_LE(words.height, look.digitHeight * 1.4) << i;
+        EXPECT_GT(words.br().y, ink.box.br().y - look.digitHeight * 0.3) << i;
+    }
+    EXPECT_GT(drawn, 50);
+}
+
 }  // namespace
 }  // namespace readout::train

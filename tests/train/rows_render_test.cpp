@@ -25,7 +25,7 @@ const char* const looks[] = {"segments-", "gapped-segments-", "dseg7-", "dseg14-
                              "-lcd", "-backlit", "-negative", "-led", "-ghosts", "-unit", "-prefix", "-legend",
                              "-frame", "-decimalbox", "-partlit", "-squashed", "-stretched", "-lowres", "-slanted",
                              "-smalldecimals", "-colon", "-dimzeros", "-ghostpoints", "-specks", "-scratches",
-                             "-reflection", "-meter", "-cutlast", "-faint", "-outlined", "-steep", "-unlitcells"};
+                             "-reflection", "-meter", "-cutlast", "-faint", "-outlined", "-steep", "-unlitcells", "-words", "-room"};
 
 // Rows are grey row images labelled only with the alphabet, and the renderer's looks all turn up.
 TEST(RenderRow, GivesGreyRowsLabelledInTheAlphabetWithEveryLook) {

@@ -25,6 +25,7 @@ namespace readout::train {
 namespace {
 
 constexpr double emptyChance = 0.04;     // rows that show no number: blank cells, labels
+constexpr double wordsOnlyChance = 0.03; // rows of words alone, as a finder cuts a display's legend
 constexpr double unlitCellsChance = 0.35;  // of the looks with ghosts: unlit cells before the number
 constexpr double meterChance = 0.25;     // energy meter readings: faint leading zeros, small last digits
 constexpr double cutLastDigitChance = 0.4;  // of the meter rows: a tight crop that cuts into the last digit
@@ -202,7 +203,8 @@ void markTheGlass(cv::Mat& canvas, const NumberInk& ink, const cv::Rect& region,
 
 RowSample renderRow(uint64_t seed) {
     RandomSource random(seed);
-    const bool empty = random.chance(emptyChance);
+    const bool wordsOnly = random.chance(wordsOnlyChance);
+    const bool empty = wordsOnly || random.chance(emptyChance);
     const int meterSmallDigits = !empty && random.chance(meterChance) ? random.integer(1, 2) : 0;
     const MeterText meter = empty                  ? MeterText{}
                             : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits)
@@ -228,7 +230,14 @@ RowSample renderRow(uint64_t seed) {
     }
     kind += numberFeatures(text, look, ink);
     cv::Mat labels = cv::Mat::zeros(ink.lit.size(), CV_8U);
-    const std::string labelled = drawRowLabels(labels, ink, look, random);
+    std::string labelled;
+    const cv::Rect words = wordsOnly ? drawWordsInstead(labels, ink, look, random) : cv::Rect();
+    if (!words.empty()) {
+        ink.box = words;
+        kind += "-words";
+    } else {
+        labelled = drawRowLabels(labels, ink, look, random);
+    }
     if (!labelled.empty()) kind += "-" + labelled;
 
     cv::Rect crop = rowCrop(ink, labels, !labelled.empty() && random.chance(labelsInCropChance), h, random);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <opencv2/imgproc.hpp>
+
 #include "render_text.h"
 
 namespace readout::train {
@@ -34,6 +36,17 @@ int textWidth(const std::vector<DrawnChar>& drawn) {
 }
 
 }  // namespace
+
+cv::Rect drawWordsInstead(cv::Mat& mask, const NumberInk& ink, const RowLook& look, RandomSource& random) {
+    if (ink.box.empty()) return cv::Rect();
+    const std::vector<std::string>& words = random.chance(0.6) ? legends : random.chance(0.5) ? units : prefixes;
+    const int height = std::max(6, cvRound(look.digitHeight * random.uniform(0.4, 1.0)));
+    cv::Mat drawn = cv::Mat::zeros(mask.size(), CV_8U);
+    drawFontText(drawn, labelFont(look, random), random.pick(words), cv::Point(ink.box.x, ink.box.br().y), height,
+                 random.integer(0, 2));
+    mask |= drawn;
+    return cv::boundingRect(drawn);
+}
 
 std::string drawRowLabels(cv::Mat& mask, const NumberInk& ink, const RowLook& look, RandomSource& random) {
     if (ink.box.empty()) return "";
