@@ -66,5 +66,42 @@ TEST(RandomMeterText, HasFiveToEightDigitsTwoToFourLeadingZerosAndItsSmallDigits
     }
 }
 
+// Only the first digit other than 0 may change, to another digit 1-9; 1s come to lead about three times as often as
+// 9s, where the texts drawn evenly lead with each alike.
+TEST(LeadLikeReadings, ChangesOnlyTheFirstDigitOtherThanZeroAndFavoursSmallOnes) {
+    const struct {
+        const char* text;
+        size_t first;  // where the first digit other than 0 stands
+    } cases[] = {{"-007.5", 3}, {"0.05", 3}, {"93.1", 0}, {"000", std::string::npos}, {"", std::string::npos}};
+    for (const auto& c : cases) {
+        for (uint64_t seed = 0; seed < 40; ++seed) {
+            std::string text = c.text;
+            RandomSource random(seed);
+            leadLikeReadings(text, random);
+            ASSERT_EQ(text.size(), std::string(c.text).size());
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (i == c.first) {
+                    EXPECT_NE(std::string("123456789").find(text[i]), std::string::npos) << text;
+                } else {
+                    EXPECT_EQ(text[i], c.text[i]) << c.text << " became " << text;
+                }
+            }
+        }
+    }
+    int ones = 0, nines = 0, changed = 0;
+    RandomSource random(3);
+    for (int i = 0; i < 4000; ++i) {
+        std::string text(1, static_cast<char>('1' + i % 9));  // each lead alike
+        const std::string before = text;
+        leadLikeReadings(text, random);
+        ones += text == "1";
+        nines += text == "9";
+        changed += text != before;
+    }
+    EXPECT_GT(ones, 2.2 * nines);
+    EXPECT_GT(changed, 1000);
+    EXPECT_LT(changed, 2400);
+}
+
 }  // namespace
 }  // namespace readout::train

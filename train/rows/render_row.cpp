@@ -206,9 +206,10 @@ RowSample renderRow(uint64_t seed) {
     const bool wordsOnly = random.chance(wordsOnlyChance);
     const bool empty = wordsOnly || random.chance(emptyChance);
     const int meterSmallDigits = !empty && random.chance(meterChance) ? random.integer(1, 2) : 0;
-    const MeterText meter = empty                  ? MeterText{}
-                            : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits)
-                                                   : MeterText{randomRowText(random)};
+    MeterText meter = empty                  ? MeterText{}
+                      : meterSmallDigits > 0 ? randomMeterText(random, meterSmallDigits)
+                                             : MeterText{randomRowText(random)};
+    leadLikeReadings(meter.text, random);
     const std::string& text = meter.text;
     RowLook look = meterSmallDigits > 0 ? randomMeterLook(random, meterSmallDigits, PointInk::sometimesFaint)
                                        : randomRowLook(random, PointInk::sometimesFaint);

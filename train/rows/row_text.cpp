@@ -1,6 +1,7 @@
 #include "row_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace readout::train {
@@ -11,6 +12,18 @@ constexpr double leadingZeroChance = 0.22;
 constexpr double pointChance = 0.5;
 constexpr double minusChance = 0.07;
 constexpr double meterPointChance = 0.5;  // meters light the point before their small digits or leave it dark
+constexpr double benfordChance = 0.5;
+
+// A leading digit 1-9 with Benford's odds, log10(1 + 1/d).
+char benfordDigit(RandomSource& random) {
+    double u = random.uniform(0.0, 1.0);
+    for (int d = 1; d < 9; ++d) {
+        const double share = std::log10(1.0 + 1.0 / d);
+        if (u < share) return static_cast<char>('0' + d);
+        u -= share;
+    }
+    return '9';
+}
 
 }  // namespace
 
@@ -41,6 +54,12 @@ MeterText randomMeterText(RandomSource& random, int smallDigits) {
     meter.pointShown = random.chance(meterPointChance);
     meter.text = digits.insert(digits.size() - static_cast<size_t>(smallDigits), ".");
     return meter;
+}
+
+void leadLikeReadings(std::string& text, RandomSource& random) {
+    const size_t first = text.find_first_of("123456789");
+    if (first == std::string::npos || !random.chance(benfordChance)) return;
+    text[first] = benfordDigit(random);
 }
 
 int leadingZeroCount(const std::string& text) {

@@ -19,6 +19,11 @@ struct MeterText {
 };
 MeterText randomMeterText(RandomSource& random, int smallDigits);
 
+// Readings lead with small digits more often than with large ones (Benford's law: a 1 three times in ten, a 9
+// once in twenty), and a display's thin leading 1 is the digit a recogniser most easily takes for a frame's edge:
+// the first digit other than 0 is, half of the time, drawn again that way. Nothing else in the text changes.
+void leadLikeReadings(std::string& text, RandomSource& random);
+
 // How many of the text's digits are leading zeros: zeros before the last digit of the whole part that come before
 // every other digit.
 int leadingZeroCount(const std::string& text);
