@@ -15,7 +15,7 @@ constexpr double reflectionChance = 0.15;
 constexpr double bandChance = 0.6;  // a band rather than a gradient
 constexpr double maxStrength = 0.6; // of the way to white at the reflection's brightest
 constexpr double wholeGlassChance = 0.3;            // the room fills the whole row rather than a pane of it
-constexpr double minRoomStrength = 0.3, maxRoomStrength = 0.7;  // the digits keep a third of their contrast
+constexpr double minRoomStrength = 0.3, maxRoomStrength = 0.7;  // the digits keep 30 % of their contrast at least
 constexpr double minLight = 0.15;                   // of the room's brightest, its darkest shapes
 constexpr int subpixelBits = 4;
 constexpr double subpixelScale = 1 << subpixelBits;
