@@ -38,11 +38,11 @@ constexpr double minDigitWidth = 5.0;  // final pixels
 constexpr double minRowWidth = 8.0;
 constexpr double maxMiddleGrey = 235.0;
 constexpr double faintContrast = 50.0;  // grey levels between digits and window
+constexpr double roomReflectionChance = 0.15;  // of the rows not already faint
 // Of the drawn segments: outlined ones with a lighter core, and slants steeper than most, as energy meters'
 // LCDs show (italic digits seen from the side).
 constexpr double outlinedChance = 0.2;
 constexpr double steepSlantChance = 0.15;
-constexpr double roomReflectionChance = 0.15;
 constexpr double minSteepSlantDegrees = 12.0, maxSteepSlantDegrees = 22.0;
 
 std::vector<cv::Point2f> cornersOf(const cv::Rect& r) {
