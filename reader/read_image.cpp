@@ -37,12 +37,15 @@ std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder) {
 }
 
 std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
-                               std::vector<RowRead>* rowsRead) {
+                               std::vector<RowRead>* rowsRead, const cv::Mat& edgeColourGrey) {
     std::vector<RowReading> readings;
     bool sure = false;
     const bool mayEndTheSearch = rowShaped(grey.size());
     for (size_t s = 0; s < sources.size() && !sure; ++s) {
-        for (const Row& row : sources[s](grey)) {
+        std::vector<Row> rows = sources[s](grey);
+        if (s == 0 && !edgeColourGrey.empty())
+            for (Row& row : sources[s](edgeColourGrey)) rows.push_back(std::move(row));
+        for (const Row& row : rows) {
             Reading reading = readRow(row, recogniser);
             if (rowsRead != nullptr) rowsRead->push_back({s, row.corners, row.score, reading});
             reading.confidence *= row.score;

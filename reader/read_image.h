@@ -36,8 +36,9 @@ struct RowRead {
 // Reads the rows the sources give, one source after another unless the first gives a sure reading: the readings
 // with a digit, most confident first (the first found among equals), each text once (where it was read most
 // surely). A reading's confidence is the recogniser's times its row's score, weighed by its prominence among the
-// others (see reading_prominence.h). Every row read is added to rowsRead when it is given.
+// others (see reading_prominence.h). Every row read is added to rowsRead when it is given. When the image's edges
+// have a grey of their own (edgeColourGrey), the first source gives its rows of that grey too.
 std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
-                               std::vector<RowRead>* rowsRead = nullptr);
+                               std::vector<RowRead>* rowsRead = nullptr, const cv::Mat& edgeColourGrey = cv::Mat());
 
 }  // namespace readout::reader

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 
+#include "decode_greys.h"
+#include "files/file_bytes.h"
 #include "labels/labels_file.h"
 #include "labels/reading_match.h"
 #include "learned_models.h"
@@ -58,11 +59,15 @@ int main(int argc, char** argv) {
         }
     std::map<std::string, Tally> tallies;
     for (const readout::labels::Label& label : labels.labels) {
-        const cv::Mat grey = cv::imread(readout::labels::imagePathOf(labels, label), cv::IMREAD_GRAYSCALE);
-        if (grey.empty()) continue;
+        std::vector<unsigned char> bytes;
+        std::string unread;
+        if (!readout::files::readFileBytes(readout::labels::imagePathOf(labels, label), bytes, unread)) continue;
+        const readout::reader::ImageGreys greys =
+            readout::reader::decodeGreys(bytes.data(), static_cast<int>(bytes.size()));
+        if (greys.usual.empty()) continue;
         std::vector<readout::reader::RowRead> rows;
         const std::vector<readout::reader::Reading> readings =
-            readout::reader::readImage(grey, models.recogniser, models.sources, &rows);
+            readout::reader::readImage(greys.usual, models.recogniser, models.sources, &rows, greys.edgeColour);
         const std::string answer = readings.empty() ? "" : readings.front().text;
         const bool right = readout::labels::matchesLabel(answer, label.expected, label.mode);
         std::map<std::string, bool> held;  // by row source: whether a row of it reads the expected digits
