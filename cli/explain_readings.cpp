@@ -8,7 +8,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "decode_greys.h"
+#include "decode_colour.h"
 #include "read_image.h"
 #include "trace/draw_stages.h"
 #include "trace/drawing_parts.h"
@@ -104,10 +104,10 @@ std::string drawRowsAndReadings(const std::vector<unsigned char>& bytes, reader:
     try {
         double scale = 1.0;
         cv::Mat picture = scaledPicture(bytes, scale);
-        const reader::ImageGreys greys = reader::decodeGreys(bytes.data(), static_cast<int>(bytes.size()));
-        if (picture.empty() || greys.usual.empty()) return "";
+        const reader::ColourImage image = reader::decodeColour(bytes.data(), static_cast<int>(bytes.size()));
+        if (picture.empty() || image.grey.empty()) return "";
         std::vector<reader::RowRead> rows;
-        reader::readImage(greys.usual, models.recogniser, models.sources, &rows, greys.edgeColour);
+        reader::readImage(image.grey, models.recogniser, models.sources, &rows, image.bgr);
         const std::vector<std::string> names = reader::sourceNames(models);
         std::map<std::pair<int, int>, int> labelsAt;
         for (const reader::RowRead& row : rows) drawRowRead(picture, row, names.at(row.source), scale, labelsAt);

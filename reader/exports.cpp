@@ -8,7 +8,7 @@
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include "decode_greys.h"
+#include "decode_colour.h"
 #include "read_image.h"
 #include "readout_reader.h"
 #include "learned_models.h"
@@ -74,10 +74,10 @@ READOUT_READER_API int readoutReaderRead(ReadoutReader* reader, const unsigned c
     try {
         if (reader == nullptr) return finish(READOUT_READER_NO_READER, count, 0);
         if (imageBytes == nullptr || imageSize <= 0) return finish(READOUT_READER_NOT_AN_IMAGE, count, 0);
-        const readout::reader::ImageGreys greys = readout::reader::decodeGreys(imageBytes, imageSize);
-        if (greys.usual.empty()) return finish(READOUT_READER_NOT_AN_IMAGE, count, 0);
-        const std::vector<readout::reader::Reading> found = readout::reader::readImage(
-            greys.usual, reader->models.recogniser, reader->models.sources, nullptr, greys.edgeColour);
+        const readout::reader::ColourImage image = readout::reader::decodeColour(imageBytes, imageSize);
+        if (image.grey.empty()) return finish(READOUT_READER_NOT_AN_IMAGE, count, 0);
+        const std::vector<readout::reader::Reading> found =
+            readout::reader::readImage(image.grey, reader->models.recogniser, reader->models.sources, nullptr, image.bgr);
         const int total = static_cast<int>(found.size());
         const int room = readings == nullptr ? 0 : std::max(0, capacity);
         for (int i = 0; i < std::min(total, room); ++i) writeReading(found[static_cast<size_t>(i)], readings[i]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "edge_colour_grey.h"
 #include "finder_rows.h"
 #include "image_row.h"
 #include "read_row.h"
@@ -27,6 +28,17 @@ float widthShare(const Reading& reading, int imageWidth) {
     return (right - left) / static_cast<float>(std::max(1, imageWidth));
 }
 
+// The rows a source gives, and when it gives the image itself as rows and the usual grey loses the image's edges,
+// its rows of the image in its edges' colour grey too.
+std::vector<Row> rowsInBothGreys(const RowSource& source, bool ofTheImage, const cv::Mat& grey, const cv::Mat& bgr) {
+    std::vector<Row> rows = source(grey);
+    if (!ofTheImage || bgr.empty()) return rows;
+    const cv::Mat edge = edgeColourGrey(bgr);
+    if (!edge.empty())
+        for (Row& row : source(edge)) rows.push_back(std::move(row));
+    return rows;
+}
+
 }  // namespace
 
 std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder) {
@@ -37,15 +49,12 @@ std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder) {
 }
 
 std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
-                               std::vector<RowRead>* rowsRead, const cv::Mat& edgeColourGrey) {
+                               std::vector<RowRead>* rowsRead, const cv::Mat& bgr) {
     std::vector<RowReading> readings;
     bool sure = false;
     const bool mayEndTheSearch = rowShaped(grey.size());
     for (size_t s = 0; s < sources.size() && !sure; ++s) {
-        std::vector<Row> rows = sources[s](grey);
-        if (s == 0 && !edgeColourGrey.empty())
-            for (Row& row : sources[s](edgeColourGrey)) rows.push_back(std::move(row));
-        for (const Row& row : rows) {
+        for (const Row& row : rowsInBothGreys(sources[s], s == 0, grey, bgr)) {
             Reading reading = readRow(row, recogniser);
             if (rowsRead != nullptr) rowsRead->push_back({s, row.corners, row.score, reading});
             reading.confidence *= row.score;

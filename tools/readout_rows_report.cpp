@@ -11,7 +11,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "decode_greys.h"
+#include "decode_colour.h"
 #include "files/file_bytes.h"
 #include "labels/labels_file.h"
 #include "labels/reading_match.h"
@@ -62,12 +62,12 @@ int main(int argc, char** argv) {
         std::vector<unsigned char> bytes;
         std::string unread;
         if (!readout::files::readFileBytes(readout::labels::imagePathOf(labels, label), bytes, unread)) continue;
-        const readout::reader::ImageGreys greys =
-            readout::reader::decodeGreys(bytes.data(), static_cast<int>(bytes.size()));
-        if (greys.usual.empty()) continue;
+        const readout::reader::ColourImage image =
+            readout::reader::decodeColour(bytes.data(), static_cast<int>(bytes.size()));
+        if (image.grey.empty()) continue;
         std::vector<readout::reader::RowRead> rows;
         const std::vector<readout::reader::Reading> readings =
-            readout::reader::readImage(greys.usual, models.recogniser, models.sources, &rows, greys.edgeColour);
+            readout::reader::readImage(image.grey, models.recogniser, models.sources, &rows, image.bgr);
         const std::string answer = readings.empty() ? "" : readings.front().text;
         const bool right = readout::labels::matchesLabel(answer, label.expected, label.mode);
         std::map<std::string, bool> held;  // by row source: whether a row of it reads the expected digits

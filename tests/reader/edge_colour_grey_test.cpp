@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
-#include "decode_greys.h"
 #include "readout_reader.h"
 #include "support/images.h"
 #include "support/row_networks.h"
@@ -67,20 +66,21 @@ TEST(EdgeColourGrey, IsNotMadeWhereTheUsualGreyKeepsTheEdges) {
     for (const auto& c : cases) EXPECT_TRUE(edgeColourGrey(c.image).empty()) << c.what;
 }
 
+// Glass of usual grey 134.2 and segments of 134: one level in the usual grey, and the segments a shade darker.
+cv::Mat lumaFlatRow() { return paintedRow(cv::Vec3b(40, 200, 41), cv::Vec3b(134, 134, 134)); }
+
 TEST(EdgeColourGrey, TheReaderReadsGreySegmentsOnAColouredGlassSurely) {
     char error[256];
     ReadoutReader* reader = readoutReaderOpen(
         testing::writeRowModelFolder(testing::inkColumnNetwork('7')).c_str(), error, sizeof error);
     ASSERT_NE(reader, nullptr) << error;
-    // Glass of usual grey 134.2 and segments of 134: one level in the usual grey, and the segments a shade darker.
-    const cv::Mat row = paintedRow(cv::Vec3b(40, 200, 41), cv::Vec3b(134, 134, 134));
-    const std::vector<unsigned char> colour = testing::encode(row);
-    const ImageGreys greys = decodeGreys(colour.data(), static_cast<int>(colour.size()));
-    ASSERT_FALSE(greys.edgeColour.empty());
+    const cv::Mat row = lumaFlatRow();
+    cv::Mat usual;
+    cv::cvtColor(row, usual, cv::COLOR_BGR2GRAY);
     double lowest = 0, highest = 0;
-    cv::minMaxLoc(greys.usual, &lowest, &highest);
+    cv::minMaxLoc(usual, &lowest, &highest);
     ASSERT_EQ(lowest, highest) << "the fixture: the blocks vanish in the usual grey";
-    const std::vector<unsigned char> usualOnly = testing::encode(greys.usual);
+    const std::vector<unsigned char> colour = testing::encode(row), usualOnly = testing::encode(usual);
     ReadoutReading readings[8];
     int count = -1;
     ASSERT_EQ(readoutReaderRead(reader, usualOnly.data(), static_cast<int>(usualOnly.size()), readings, 8, &count), 0);
