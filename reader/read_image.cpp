@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "agreeing_readings.h"
 #include "edge_colour_grey.h"
 #include "finder_rows.h"
 #include "image_row.h"
@@ -64,6 +65,7 @@ std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, co
             readings.push_back({std::move(reading), row.textHeight});
         }
     }
+    combineAgreeingReadings(readings);
     weighByProminence(readings);
     std::stable_sort(readings.begin(), readings.end(), [](const RowReading& a, const RowReading& b) {
         return a.reading.confidence > b.reading.confidence;

@@ -64,7 +64,7 @@ TEST(ImageAsRow, IsTheWholeImageAndAWideOneNarrowedToo) {
     const struct {
         cv::Size size;
         size_t rows;
-    } cases[] = {{{200, 31}, 2}, {{124, 31}, 2}, {{123, 31}, 1}, {{31, 200}, 1}};
+    } cases[] = {{{200, 31}, 3}, {{124, 31}, 3}, {{123, 31}, 1}, {{31, 200}, 1}};
     for (const auto& c : cases) {
         const cv::Mat grey(c.size, CV_8U, cv::Scalar(1));
         const std::vector<Row> rows = imageAsRow(grey);
@@ -74,9 +74,9 @@ TEST(ImageAsRow, IsTheWholeImageAndAWideOneNarrowedToo) {
             EXPECT_EQ(row.corners[2], cv::Point2f(c.size.width, c.size.height)) << "over the whole image";
             EXPECT_EQ(row.textHeight, 0.0f) << "the image read whole tells no height";
         }
-        if (c.rows == 2) {
-            EXPECT_EQ(rows[1].image.rows, c.size.height);
-            EXPECT_NEAR(rows[1].image.cols, narrowedWidthShare * c.size.width, 0.5);
+        for (size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].image.rows, c.size.height);
+            EXPECT_NEAR(rows[i].image.cols, narrowedWidthShares.at(i - 1) * c.size.width, 0.5);
         }
     }
     const cv::Mat grey(31, 200, CV_8U, cv::Scalar(1));
