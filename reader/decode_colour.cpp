@@ -1,15 +1,18 @@
 #include "decode_colour.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include "decode/decode_image.h"
+#include "decode/image_header.h"
 
 namespace readout::reader {
 
 ColourImage decodeColour(const unsigned char* bytes, int size) {
     ColourImage image;
-    image.bgr = decode::decodeImageBounded(bytes, static_cast<size_t>(size), decode::Colour::bgr).image;
-    if (!image.bgr.empty()) cv::cvtColor(image.bgr, image.grey, cv::COLOR_BGR2GRAY);
+    const size_t length = static_cast<size_t>(size);
+    image.grey = decode::decodeImageBounded(bytes, length, decode::Colour::grey).image;
+    if (image.grey.empty() || image.grey.total() > static_cast<size_t>(colourReadMostPixels) ||
+        decode::readImageHeader(bytes, length).floatingPoint)
+        return image;
+    image.colour = decode::decodeImageBounded(bytes, length, decode::Colour::bgr).image;
     return image;
 }
 

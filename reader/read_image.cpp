@@ -31,10 +31,11 @@ float widthShare(const Reading& reading, int imageWidth) {
 
 // The rows a source gives, and when it gives the image itself as rows and the usual grey loses the image's edges,
 // its rows of the image in its edges' colour grey too.
-std::vector<Row> rowsInBothGreys(const RowSource& source, bool ofTheImage, const cv::Mat& grey, const cv::Mat& bgr) {
+std::vector<Row> rowsInBothGreys(const RowSource& source, bool ofTheImage, const cv::Mat& grey, const cv::Mat& colour) {
     std::vector<Row> rows = source(grey);
-    if (!ofTheImage || bgr.empty()) return rows;
-    const cv::Mat edge = edgeColourGrey(bgr);
+    if (!ofTheImage || colour.empty()) return rows;
+    CV_Assert(colour.size() == grey.size());
+    const cv::Mat edge = edgeColourGrey(colour);
     if (!edge.empty())
         for (Row& row : source(edge)) rows.push_back(std::move(row));
     return rows;
@@ -50,12 +51,12 @@ std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder) {
 }
 
 std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
-                               std::vector<RowRead>* rowsRead, const cv::Mat& bgr) {
+                               std::vector<RowRead>* rowsRead, const cv::Mat& colour) {
     std::vector<RowReading> readings;
     bool sure = false;
     const bool mayEndTheSearch = rowShaped(grey.size());
     for (size_t s = 0; s < sources.size() && !sure; ++s) {
-        for (const Row& row : rowsInBothGreys(sources[s], s == 0, grey, bgr)) {
+        for (const Row& row : rowsInBothGreys(sources[s], s == 0, grey, colour)) {
             Reading reading = readRow(row, recogniser);
             if (rowsRead != nullptr) rowsRead->push_back({s, row.corners, row.score, reading});
             reading.confidence *= row.score;

@@ -36,11 +36,12 @@ struct RowRead {
 // Reads the rows the sources give, one source after another unless the first gives a sure reading: the readings
 // with a digit, most confident first (the first found among equals), each text once (where it was read most
 // surely). A reading's confidence is the recogniser's times its row's score, made surer by the readings of the same
-// text (agreeing_readings.h), then weighed by its prominence among the others (reading_prominence.h). Every row read is added to rowsRead when it is given. Given the image in
-// colour too, and when the usual grey loses its edges, the first source (the image as a row) is asked of the
-// image in its edges' colour grey as well (edgeColourGrey). Rows found in a photo are read in the usual grey
-// only: reading them in their own edges' grey too read no more of any photo measured.
+// text (agreeing_readings.h), then weighed by its prominence among the others (reading_prominence.h). Every row
+// read is added to rowsRead when it is given. Given the image in colour too (of the same size), and when the
+// usual grey loses its edges, the first source (the image as a row) is asked of the image in its edges' colour
+// grey as well (edgeColourGrey). Rows found in a photo are read in the usual grey only: reading them in their own
+// edges' grey too read no more of any photo measured.
 std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
-                               std::vector<RowRead>* rowsRead = nullptr, const cv::Mat& bgr = cv::Mat());
+                               std::vector<RowRead>* rowsRead = nullptr, const cv::Mat& colour = cv::Mat());
 
 }  // namespace readout::reader

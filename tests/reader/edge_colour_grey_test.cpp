@@ -1,9 +1,12 @@
 // The grey of an image's edge colour: grey segments on a coloured backlight, which the usual grey loses.
 #include "edge_colour_grey.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include "decode_colour.h"
 #include "readout_reader.h"
 #include "support/images.h"
 #include "support/row_networks.h"
@@ -89,6 +92,15 @@ TEST(EdgeColourGrey, TheReaderReadsGreySegmentsOnAColouredGlassSurely) {
     ASSERT_GE(count, 1);
     EXPECT_STREQ(readings[0].text, "7777");
     EXPECT_GT(readings[0].confidence, 0.99f);
+    // A photo of more than a megapixel is read in its usual grey only: the same row, scaled up to one, reads nothing.
+    cv::Mat large;
+    const double scale =
+        std::ceil(std::sqrt(static_cast<double>(colourReadMostPixels) / static_cast<double>(row.total())));
+    cv::resize(row, large, cv::Size(), scale, scale, cv::INTER_NEAREST);
+    ASSERT_GT(static_cast<int64_t>(large.total()), colourReadMostPixels);
+    const std::vector<unsigned char> photo = testing::encode(large);
+    ASSERT_EQ(readoutReaderRead(reader, photo.data(), static_cast<int>(photo.size()), readings, 8, &count), 0);
+    EXPECT_EQ(count, 0);
     readoutReaderClose(reader);
 }
 
