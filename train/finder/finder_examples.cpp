@@ -11,7 +11,8 @@ namespace readout::train {
 
 namespace {
 
-constexpr double turnChance = 0.5, maxTurnDegrees = 8.0;
+// Phones are held turned: half of the examples are turned, up to 25 degrees either way.
+constexpr double turnChance = 0.5, maxTurnDegrees = 25.0;
 constexpr double minScale = 0.7, maxScale = 1.3;  // of the finder's size
 constexpr double blurChance = 0.25, noiseChance = 0.3, invertChance = 0.1;
 constexpr double rowCutChance = 0.7;  // cuts around a row, when there is one
