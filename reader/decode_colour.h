@@ -11,7 +11,7 @@ namespace readout::reader {
 constexpr int64_t colourReadMostPixels = 1'000'000;
 
 // An image as the reader reads it: in the usual 8-bit grey, and in colour (8-bit BGR, the same size) when it has
-// at most colourReadMostPixels and holds no floating-point pixels (whose colours the decoder would clip); the
+// at most colourReadMostPixels and is not a floating-point image (those rare files are read in grey only); the
 // colour copy is empty otherwise.
 struct ColourImage {
     cv::Mat grey;
