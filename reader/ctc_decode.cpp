@@ -66,10 +66,31 @@ std::string textOf(const std::vector<DecodedChar>& chars) {
     return text;
 }
 
-float confidenceOf(const std::vector<DecodedChar>& chars) {
-    float confidence = 1.0f;
+float missedChance(const cv::Mat& scores, const std::vector<DecodedChar>& number) {
+    CV_Assert(scores.type() == CV_32F && scores.rows == rowClassCount);
+    const bool pointRead =
+        std::any_of(number.begin(), number.end(), [](const DecodedChar& c) { return c.symbol == '.'; });
+    const int pointClass = classOfSymbol('.'), minusClass = classOfSymbol('-');
+    float most = 0;
+    size_t next = 0;  // the first character not ending before the column
+    for (int column = 0; column < scores.cols; ++column) {
+        while (next < number.size() && number[next].lastColumn < column) ++next;
+        if (next < number.size() && number[next].firstColumn <= column) continue;
+        const int before = next > 0 ? classOfSymbol(number[next - 1].symbol) : -1;
+        const int after = next < number.size() ? classOfSymbol(number[next].symbol) : -1;
+        for (int c = 0; c < scores.rows; ++c) {
+            if (c == blankClass || c == before || c == after || c == minusClass || (c == pointClass && pointRead))
+                continue;
+            most = std::max(most, scores.at<float>(c, column));
+        }
+    }
+    return most;
+}
+
+float confidenceOf(const std::vector<DecodedChar>& chars, float missed) {
+    float confidence = 1.0f - missed;
     for (const DecodedChar& c : chars) confidence *= c.probability;
-    return chars.empty() ? confidence : std::pow(confidence, 1.0f / static_cast<float>(chars.size()));
+    return std::pow(confidence, 1.0f / static_cast<float>(chars.size() + 1));
 }
 
 }  // namespace readout::reader

@@ -29,8 +29,14 @@ std::vector<DecodedChar> numberOf(const std::vector<DecodedChar>& chars);
 
 std::string textOf(const std::vector<DecodedChar>& chars);
 
-// How sure the reading is: the geometric mean of its characters' probabilities (1 for none), so that a long row
-// is not less sure than a short one for its length alone.
-float confidenceOf(const std::vector<DecodedChar>& chars);
+// How likely a number's decoding left a character out: the most that a class other than blank reaches over the
+// columns read as blank, leaving out the digits read on either side (their strokes reach into the columns beside
+// them), a point when the number has one, and the minus. A faint leading zero or a small last digit the network
+// half sees counts here.
+float missedChance(const cv::Mat& scores, const std::vector<DecodedChar>& number);
+
+// How sure the reading is: the geometric mean of its characters' probabilities and of the chance that none was
+// missed (as one more character), so that a long row is not less sure than a short one for its length alone.
+float confidenceOf(const std::vector<DecodedChar>& chars, float missed);
 
 }  // namespace readout::reader

@@ -31,7 +31,7 @@ Reading readRow(const Row& row, cv::dnn::Net& recogniser) {
     const std::vector<DecodedChar> chars = numberOf(decodeGreedy(scores));
     Reading reading;
     reading.text = textOf(chars);
-    reading.confidence = confidenceOf(chars);
+    reading.confidence = confidenceOf(chars, missedChance(scores, chars));
     reading.corners = row.corners;
     if (chars.empty()) return reading;
     // Output column c covers the row's input columns [c, c + 1) * stride, of which the row fills the first part.

@@ -68,10 +68,45 @@ TEST(DecodeGreedy, GivesEachCharacterItsBestColumnAndItsSpan) {
     EXPECT_EQ(chars[0].firstColumn, 1);
     EXPECT_EQ(chars[0].lastColumn, 2);
     EXPECT_EQ(chars[1].firstColumn, 4);
-    EXPECT_NEAR(confidenceOf(chars), std::sqrt(0.95f * 0.9f), 1e-6);
+    EXPECT_NEAR(confidenceOf(chars, 0.0f), std::cbrt(0.95f * 0.9f), 1e-6);
+    EXPECT_NEAR(confidenceOf(chars, 0.5f), std::cbrt(0.95f * 0.9f * 0.5f), 1e-6) << "a likely miss counts";
     const std::vector<DecodedChar> longer(6, chars[0]);
-    EXPECT_NEAR(confidenceOf(longer), 0.95f, 1e-6) << "as sure as its characters, whatever its length";
-    EXPECT_FLOAT_EQ(confidenceOf({}), 1.0f);
+    EXPECT_NEAR(confidenceOf(longer, 0.05f), 0.95f, 1e-6) << "as sure as its characters, whatever its length";
+    EXPECT_FLOAT_EQ(confidenceOf({}, 0.0f), 1.0f);
+}
+
+struct MissedCase {
+    std::string columns;
+    int column;         // a blank column given
+    char symbol;        // this much of
+    float probability;  // this
+    float missed;       // what the number then missed, at most
+};
+
+class MissedChanceTest : public ::testing::TestWithParam<MissedCase> {};
+
+TEST_P(MissedChanceTest, CountsWhatBlankColumnsHalfShow) {
+    cv::Mat scores = scoresOf(GetParam().columns);
+    scores.at<float>(classOfSymbol(GetParam().symbol), GetParam().column) = GetParam().probability;
+    const std::vector<DecodedChar> number = numberOf(decodeGreedy(scores));
+    EXPECT_NEAR(missedChance(scores, number), GetParam().missed, 1e-6) << textOf(number);
+}
+
+const float evenShare = 0.1f / (rowClassCount - 1);  // what scoresOf leaves every other class
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, MissedChanceTest,
+    ::testing::Values(MissedCase{" 1  2 ", 2, '7', 0.4f, 0.4f},        // a digit half seen between two
+                      MissedCase{" 1 2   ", 5, '8', 0.3f, 0.3f},       // a small last digit
+                      MissedCase{"   1 2", 0, '0', 0.45f, 0.45f},      // a faint leading zero
+                      MissedCase{" 1  2 ", 2, '1', 0.4f, evenShare},   // the 1's strokes beside it
+                      MissedCase{" 1  2 ", 3, '2', 0.4f, evenShare},   // and the 2's
+                      MissedCase{" 1  2 ", 2, '.', 0.1f, 0.1f},        // a point too faint to read
+                      MissedCase{" 1 . 2  ", 6, '.', 0.12f, evenShare}, // the number has its point
+                      MissedCase{" 1  2 ", 0, '-', 0.4f, evenShare})); // a minus is never a digit missed
+
+TEST(MissedChance, RefusesScoresOfAnotherAlphabet) {
+    EXPECT_THROW(missedChance(cv::Mat(rowClassCount - 1, 4, CV_32F, cv::Scalar(0.1)), {}), cv::Exception);
 }
 
 TEST(DecodeGreedy, RefusesScoresOfAnotherAlphabet) {

@@ -1,4 +1,6 @@
 // The row recogniser's training pieces: its export, the measure of its readings, and the rows it learns from.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -51,7 +53,8 @@ cv::Mat scoresReading(const std::string& text, float probability = 1) {
 }
 
 TEST(ExactAtCoverage, KeepsTheMostConfidentRowsAndSaysHowManyAreRight) {
-    // Row i reads reads[i] with probability probabilities[i]; every row shows "5".
+    // Row i reads reads[i] with probability probabilities[i] and nothing beside it, so as surely as the square
+    // root of that; every row shows "5".
     const std::vector<std::string> reads = {"5", "6", "5", "6"};
     const std::vector<float> probabilities = {0.95f, 0.85f, 0.75f, 0.6f};
     std::vector<LabelledRow> rows(4);
@@ -66,10 +69,10 @@ TEST(ExactAtCoverage, KeepsTheMostConfidentRowsAndSaysHowManyAreRight) {
     const std::vector<CoveragePoint> points = exactAtCoverage(rows, scoresOf, {1.0, 0.75, 0.5, 0.25});
     ASSERT_EQ(points.size(), 4u);
     EXPECT_DOUBLE_EQ(points[0].exact, 0.5);
-    EXPECT_FLOAT_EQ(static_cast<float>(points[0].confidence), 0.6f);
+    EXPECT_FLOAT_EQ(static_cast<float>(points[0].confidence), std::sqrt(0.6f));
     EXPECT_NEAR(points[1].exact, 2.0 / 3, 1e-9);
     EXPECT_DOUBLE_EQ(points[2].exact, 0.5);
-    EXPECT_FLOAT_EQ(static_cast<float>(points[2].confidence), 0.85f);
+    EXPECT_FLOAT_EQ(static_cast<float>(points[2].confidence), std::sqrt(0.85f));
     EXPECT_DOUBLE_EQ(points[3].exact, 1.0);
     EXPECT_DOUBLE_EQ(points[3].answered, 0.25);
 }

@@ -98,10 +98,11 @@ std::vector<RowVerdict> verdictsOf(const std::vector<LabelledRow>& rows,
                                    const std::function<cv::Mat(const cv::Mat&)>& scoresOf) {
     std::vector<RowVerdict> verdicts;
     for (const LabelledRow& row : rows) {
-        const std::vector<reader::DecodedChar> chars = reader::numberOf(reader::decodeGreedy(scoresOf(row.input)));
+        const cv::Mat scores = scoresOf(row.input);
+        const std::vector<reader::DecodedChar> chars = reader::numberOf(reader::decodeGreedy(scores));
         const std::string read = reader::textOf(chars);
         const bool exact = row.pointsLabelled ? read == row.text : withoutPoints(read) == withoutPoints(row.text);
-        verdicts.push_back({reader::confidenceOf(chars), exact});
+        verdicts.push_back({reader::confidenceOf(chars, reader::missedChance(scores, chars)), exact});
     }
     return verdicts;
 }
