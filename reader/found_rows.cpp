@@ -125,17 +125,61 @@ std::vector<Core> surestParts(const Core& core, cv::Size cells) {
     return coresOf(scores, logHeights, stackedRowsThreshold);
 }
 
+// Whether two rows are pieces of one: as high, on one line, and their ends no further apart than a gap between
+// digits.
+bool piecesOfOneRow(const FoundRow& a, const FoundRow& b) {
+    const double ha = a.box.size.height, hb = b.box.size.height, taller = std::max(ha, hb);
+    if (std::max(ha, hb) > joinedHeightRatio * std::min(ha, hb)) return false;
+    const double turn = std::abs(std::remainder(a.box.angle - b.box.angle, 180.0));
+    if (turn > joinedMaxTurn) return false;
+    const double angle = (a.box.size.width >= b.box.size.width ? a.box.angle : b.box.angle) * CV_PI / 180.0;
+    const cv::Point2d along(std::cos(angle), std::sin(angle)), across(-along.y, along.x);
+    const cv::Point2d apart(b.box.center.x - a.box.center.x, b.box.center.y - a.box.center.y);
+    if (std::abs(apart.dot(across)) > joinedMaxShift * taller) return false;
+    const double gap = std::abs(apart.dot(along)) - (a.box.size.width + b.box.size.width) / 2;
+    return gap <= joinedMaxGap * taller;
+}
+
+Core joined(const std::vector<const Core*>& pieces) {
+    Core all;
+    for (const Core* piece : pieces) {
+        all.centres.insert(all.centres.end(), piece->centres.begin(), piece->centres.end());
+        all.scores.insert(all.scores.end(), piece->scores.begin(), piece->scores.end());
+        all.logHeights.insert(all.logHeights.end(), piece->logHeights.begin(), piece->logHeights.end());
+    }
+    return all;
+}
+
 }  // namespace
 
 std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeights, double scale) {
-    std::vector<FoundRow> rows;
+    std::vector<Core> cores;
     for (const Core& core : coresOf(scores, logHeights, coreThreshold)) {
-        const std::vector<Core> parts = stacked(core) ? surestParts(core, scores.size()) : std::vector<Core>{};
+        std::vector<Core> parts = stacked(core) ? surestParts(core, scores.size()) : std::vector<Core>{};
         if (parts.size() < 2) {
-            rows.push_back(rowOf(core, scale));
+            cores.push_back(core);
             continue;
         }
-        for (const Core& part : parts) rows.push_back(rowOf(part, scale));
+        for (Core& part : parts) cores.push_back(std::move(part));
+    }
+    std::vector<FoundRow> rows;
+    for (const Core& core : cores) rows.push_back(rowOf(core, scale));
+    // Pieces of one row, chained, are also read as the row they make together.
+    std::vector<size_t> group(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) group[i] = i;
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = i + 1; j < rows.size(); ++j)
+            if (group[j] != group[i] && piecesOfOneRow(rows[i], rows[j])) {
+                const size_t from = group[j];
+                for (size_t& g : group)
+                    if (g == from) g = group[i];
+            }
+    const size_t pieceRows = rows.size();
+    for (size_t g = 0; g < pieceRows; ++g) {
+        std::vector<const Core*> pieces;
+        for (size_t i = 0; i < pieceRows; ++i)
+            if (group[i] == g) pieces.push_back(&cores[i]);
+        if (pieces.size() >= 2) rows.push_back(rowOf(joined(pieces), scale));
     }
     keepBestRows(rows);
     return rows;

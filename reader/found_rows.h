@@ -23,10 +23,17 @@ constexpr int foundRowLimit = 6;
 // above the higher threshold, when they fall apart into two cores or more.
 constexpr double stackedRowsFactor = 1.5;
 constexpr float stackedRowsThreshold = 0.8f;
+// Wide gaps between large digits (a pump's 1 beside its 6) can part one row's core into pieces: rows as high
+// (within this ratio), turned alike (degrees), on one line (their centres off it by at most this share of the
+// taller one's height) and whose ends stand at most this many heights apart are joined into one more row.
+constexpr double joinedHeightRatio = 1.5;
+constexpr double joinedMaxTurn = 10.0;
+constexpr double joinedMaxShift = 0.35;
+constexpr double joinedMaxGap = 1.0;
 
 // The rows of the finder's output maps (scores of lying in a row's core, and the log of the row's height in
-// cells; CV_32F, one value per cell), each core's cells a row (stacked rows split), in the photo's pixels given
-// the finder's scale; best first.
+// cells; CV_32F, one value per cell), each core's cells a row (stacked rows split) and pieces of one row joined
+// as well, in the photo's pixels given the finder's scale; best first.
 std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeights, double scale);
 
 // The rows best first (by score, ties in their order), at most foundRowLimit of them.

@@ -1,5 +1,6 @@
 #include "found_rows.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,44 @@ TEST(RowsOfMaps, SplitsStackedRowsJoinedIntoOneCoreWhereTheFinderIsSurest) {
             EXPECT_NEAR(rows[0].box.center.y, 12.0 * finderStride, 1.0) << "one row across both";
         }
     }
+}
+
+// A row 32 finder pixels high parted into pieces by wide gaps between its digits: a piece at cells 5..12 of line
+// 15 reaches 32..112 finder pixels with its ends, one at 16..30 reaches 120..256.
+TEST(RowsOfMaps, JoinsPiecesOfOneRowIntoOneMoreRow) {
+    const struct {
+        const char* what;
+        int secondFrom, secondTo, secondLine;
+        double secondHeight;
+        size_t rows;
+    } cases[] = {{"on one line", 16, 30, 15, 32.0, 3},
+                 {"a row below", 16, 30, 19, 32.0, 2},
+                 {"further along than a row's height", 22, 35, 15, 32.0, 2},
+                 {"half as high", 16, 30, 15, 16.0, 2}};
+    for (const auto& c : cases) {
+        Maps maps = mapsWith({40, 30}, 32.0);
+        drawCore(maps, {5, 15}, {12, 15}, 1, 0.9f);
+        drawCore(maps, {c.secondFrom, c.secondLine}, {c.secondTo, c.secondLine}, 1, 0.8f);
+        maps.logHeights(cv::Rect(c.secondFrom, 0, c.secondTo - c.secondFrom + 1, 30))
+            .setTo(std::log(c.secondHeight / finderStride));
+        const std::vector<FoundRow> rows = rowsOfMaps(maps.scores, maps.logHeights, 1.0);
+        ASSERT_EQ(rows.size(), c.rows) << c.what;
+        if (c.rows != 3) continue;
+        EXPECT_NEAR(rows[1].box.size.width, 256 - 32, 1e-2) << "the joined row, as sure as its cells";
+        EXPECT_NEAR(rows[1].box.center.x, (256 + 32) / 2.0, 1e-2);
+        EXPECT_NEAR(rows[1].score, (8 * 0.9f + 15 * 0.8f) / 23, 1e-5);
+    }
+}
+
+TEST(RowsOfMaps, JoinsAChainOfPiecesIntoOneRow) {
+    Maps maps = mapsWith({60, 30}, 32.0);
+    for (int from : {5, 16, 27}) drawCore(maps, {from, 15}, {from + 7, 15}, 1, 0.9f);
+    const std::vector<FoundRow> rows = rowsOfMaps(maps.scores, maps.logHeights, 1.0);
+    ASSERT_EQ(rows.size(), 4u);
+    const auto widest = std::max_element(rows.begin(), rows.end(), [](const FoundRow& a, const FoundRow& b) {
+        return a.box.size.width < b.box.size.width;
+    });
+    EXPECT_NEAR(widest->box.size.width, (27 + 7 - 5) * finderStride + finderStride + 2 * rowCoreEndInset * 32, 1e-2);
 }
 
 TEST(RowsOfMaps, BoundsTheHeightByTheCoresThicknessAndFindsNothingInAnEmptyMap) {
