@@ -24,9 +24,8 @@ FinderInput finderInput(const cv::Mat& grey, int longSide) {
     out.scale = static_cast<double>(longSide) / std::max(grey.cols, grey.rows);
     const cv::Size size(std::max(1, static_cast<int>(std::lround(grey.cols * out.scale))),
                         std::max(1, static_cast<int>(std::lround(grey.rows * out.scale))));
-    cv::Mat scaled;
-    cv::resize(grey, scaled, size, 0, 0, out.scale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
-    out.input = standardisedAndPadded(scaled);
+    cv::resize(grey, out.scaled, size, 0, 0, out.scale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    out.input = standardisedAndPadded(out.scaled);
     return out;
 }
 

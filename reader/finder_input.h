@@ -16,10 +16,11 @@ constexpr double finderMinSpread = 8.0;    // grey levels: a flat photo is not s
 
 // The finder's input for a grey photo: scaled so that its longer side is longSide, standardised to zero
 // mean and unit spread (CV_32F), padded with zeros to multiples of finderStride. scale is the finder's pixels per
-// photo pixel.
+// photo pixel; scaled is the photo at that size, from which smaller inputs are cheaply made.
 struct FinderInput {
     cv::Mat input;
     double scale = 1.0;
+    cv::Mat scaled;
 };
 FinderInput finderInput(const cv::Mat& grey, int longSide = finderLongSide);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "finder_input.h"
 #include "forward_plane.h"
@@ -89,9 +90,16 @@ std::vector<FoundRow> withCloseUpRows(std::vector<FoundRow> rows, const std::vec
 
 std::vector<FoundRow> findRows(const cv::Mat& grey, cv::dnn::Net& finder) {
     const FinderInput in = finderInput(grey);
-    const FinderInput shrunk = finderInput(grey, finderLongSide / closeUpShrink);
-    return withCloseUpRows(rowsOfOutput(forwardPlane(in.input, finder), in.scale),
-                           rowsOfOutput(forwardPlane(shrunk.input, finder), shrunk.scale), shrunk.scale);
+    std::vector<FoundRow> rows = rowsOfOutput(forwardPlane(in.input, finder), in.scale);
+    for (const int shrink : closeUpShrinks) {
+        // Shrunk from the finder's size: area-averaging the whole photo again to an odd ratio costs more than
+        // the finder's pass.
+        FinderInput shrunk = finderInput(in.scaled, finderLongSide / shrink);
+        shrunk.scale *= in.scale;
+        rows = withCloseUpRows(std::move(rows), rowsOfOutput(forwardPlane(shrunk.input, finder), shrunk.scale),
+                               shrunk.scale);
+    }
+    return rows;
 }
 
 }  // namespace readout::reader

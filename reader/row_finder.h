@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,10 @@ bool loadRowFinder(const std::string& folder, cv::dnn::Net& finder, std::string&
 // columns / stride), in the photo's pixels given the finder's scale, best first.
 std::vector<FoundRow> rowsOfOutput(const cv::Mat& output, double scale);
 
-// A close-up's digits can stand taller than the finder sees at its size: the photo is also shown shrunk by this
-// factor, and the rows found there at least this many of its pixels high are added. A row found at both sizes is
-// read twice: each size cuts it a little differently, and the surer reading wins.
-constexpr int closeUpShrink = 2;
+// A close-up's digits can stand taller than the finder sees at its size: the photo is also shown shrunk by each
+// of these factors, and the rows found there at least this many of its pixels high are added. A row found at
+// several sizes is read at each: each size cuts it a little differently, and the surer reading wins.
+constexpr std::array<int, 3> closeUpShrinks = {2, 3, 4};
 constexpr double closeUpRowPixels = 24.0;
 
 // The rows found at the finder's size and those found in the photo shrunk (shrunkScale of its pixels per photo

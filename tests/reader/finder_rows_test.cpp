@@ -46,13 +46,20 @@ TEST(FinderRows, KeepARowAsWideAsThePhotoAndAskNothingOfARowShapedImage) {
     std::string error;
     ASSERT_TRUE(loadLearnedModels(folderWithFinder(testing::darkRowFinderNetwork()), models, error)) << error;
     // A close-up: a dark bar across most of a light photo is a row as wide as the photo, cut at its own height.
-    cv::Mat closeUp(160, 300, CV_8U, cv::Scalar(200));
-    closeUp(cv::Rect(30, 65, 240, 30)).setTo(40);
-    ASSERT_FALSE(rowShaped(closeUp.size()));
-    // Found at the finder's size and again in the photo shrunk, where the bar is tall enough to be added too.
-    const std::vector<Row> rows = finderRows(closeUp, models.finder);
-    ASSERT_EQ(rows.size(), 2u);
-    for (const Row& row : rows) EXPECT_LT(row.image.rows, closeUp.rows / 2) << "the row, not the whole photo";
+    // Found at the finder's size and again in the photo shrunk as often as the bar stays tall enough there: a bar
+    // 30 pixels high stands 26 high at half the finder's size, 17 at a third; one 46 high, 26 at a third.
+    const struct {
+        int barHeight;
+        size_t rows;
+    } cases[] = {{30, 2}, {46, 3}};
+    for (const auto& c : cases) {
+        cv::Mat closeUp(160, 300, CV_8U, cv::Scalar(200));
+        closeUp(cv::Rect(30, 80 - c.barHeight / 2, 240, c.barHeight)).setTo(40);
+        ASSERT_FALSE(rowShaped(closeUp.size()));
+        const std::vector<Row> rows = finderRows(closeUp, models.finder);
+        ASSERT_EQ(rows.size(), c.rows) << c.barHeight;
+        for (const Row& row : rows) EXPECT_LT(row.image.rows, closeUp.rows * 3 / 4) << "the row, not the whole photo";
+    }
     std::vector<RowRead> tried;
     const cv::Mat row = testing::blockRow(10);
     ASSERT_TRUE(rowShaped(row.size()));
