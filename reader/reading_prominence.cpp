@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace readout::reader {
@@ -57,11 +58,20 @@ void weighByProminence(std::vector<RowReading>& readings) {
         const bool measured = readings[i].textHeight > 0;
         if (measured && static_cast<int>(digits[i].size()) >= prominentRowDigits) tallest = std::max(tallest, rowHeight[i]);
     }
+    const auto aboutAsTallest = [&](size_t i) {
+        return readings[i].textHeight > 0 && tallest > 0 && rowHeight[i] >= aboutAsTall * tallest;
+    };
+    float topmostMiddle = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < readings.size(); ++i)
+        if (aboutAsTallest(i) && static_cast<int>(digits[i].size()) >= prominentRowDigits)
+            topmostMiddle = std::min(topmostMiddle, bounds[i].y + bounds[i].height / 2);
     for (size_t i = 0; i < readings.size(); ++i) {
         float& confidence = readings[i].reading.confidence;
         if (readings[i].textHeight > 0 && tallest > 0)
             confidence *= static_cast<float>(std::pow(std::min(1.0f, rowHeight[i] / tallest), prominencePower));
         if (fragment[i]) confidence *= fragmentFactor;
+        if (aboutAsTallest(i) && bounds[i].y + bounds[i].height / 2 > topmostMiddle + rowHeight[i] / 2)
+            confidence *= lowerRowFactor;
     }
 }
 

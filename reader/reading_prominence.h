@@ -23,13 +23,20 @@ constexpr int prominentRowDigits = 2;
 // or a digit lost. The image read whole is such a fragment too when a row found in it reads more of its digits (a
 // close-up's 4216 read 216 at the recogniser's height).
 constexpr float fragmentFactor = 0.9f;
+// Of rows about as tall as the tallest, the topmost holds the reading: a pump's sale stands above its volume in
+// digits as large, a counter's total above its trip. Readings in a row at least aboutAsTall of the tallest (a
+// lone digit may stand taller), lower by over half their height than the topmost such row read with two or more
+// digits, are made less sure by lowerRowFactor.
+constexpr float aboutAsTall = 0.9f;
+constexpr float lowerRowFactor = 0.9f;
 // Two readings lie on the same row when their boxes share this much of the narrower one's width and their centres
 // stand apart by at most this share of the taller one's height.
 constexpr float sameRowOverlap = 0.5f;
 constexpr float sameRowCentreShift = 0.25f;
 
-// Multiplies each reading's confidence by its prominence and, for a fragment of a longer reading, the fragment
-// factor; readings of unknown height keep their prominence.
+// Multiplies each reading's confidence by its prominence, for a fragment of a longer reading the fragment factor,
+// and for a reading of a lower row as tall as the top one the lower row's factor; readings of unknown height keep
+// their prominence.
 void weighByProminence(std::vector<RowReading>& readings);
 
 }  // namespace readout::reader

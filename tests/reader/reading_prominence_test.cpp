@@ -46,9 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {readingAt("012345", 0.8f, {100, 100, 300, 60}, 40), readingAt("20240101", 0.99f, {100, 200, 200, 15}, 10)},
                        {0.8f, 0.99f * quarterRoot}},
         // A round part read as a lone tall "0" sets no scale: the two-digit rows are measured by the taller of them.
+        // Standing lower than they, it is a lower row.
         ProminenceCase{"a lone tall digit",
                        {readingAt("0", 0.9f, {0, 0, 100, 150}, 100), readingAt("47.5", 0.9f, {200, 0, 200, 40}, 25)},
-                       {0.9f, 0.9f}},
+                       {0.9f * lowerRowFactor, 0.9f}},
         // The finder and a window read the same row, each with its own height for it.
         ProminenceCase{"one row measured twice",
                        {readingAt("68.0", 0.97f, {100, 100, 130, 95}, 64), readingAt("680", 0.96f, {95, 90, 150, 130}, 89)},
@@ -63,8 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
                        {0.95f, 0.5f}},
         // The same digits elsewhere in the photo are another number, not a cut of this one.
         ProminenceCase{"the same digits on another row",
-                       {readingAt("347", 0.95f, {100, 300, 120, 60}, 40), readingAt("0083479", 0.81f, {100, 100, 290, 60}, 40)},
+                       {readingAt("347", 0.95f, {600, 100, 120, 60}, 40), readingAt("0083479", 0.81f, {100, 100, 290, 60}, 40)},
                        {0.95f, 0.81f}},
+        // A pump's sale over its volume in digits nearly as large, and its price per litre smaller below them.
+        ProminenceCase{"a lower row as tall as the top one",
+                       {readingAt("12.34", 0.9f, {100, 100, 300, 60}, 40), readingAt("5.67", 0.95f, {100, 200, 300, 60}, 38),
+                        readingAt("1.459", 0.99f, {100, 300, 200, 45}, 30)},
+                       {0.9f, 0.95f * std::sqrt(0.95f) * lowerRowFactor, 0.99f * std::sqrt(0.75f)}},
+        // A lone digit sets no top row, but one standing in a lower row as tall is that row's reading too.
+        ProminenceCase{"lone digits above and below the top row",
+                       {readingAt("8", 0.9f, {100, 0, 60, 60}, 40), readingAt("53716", 0.8f, {100, 100, 300, 60}, 40),
+                        readingAt("3", 0.9f, {100, 200, 60, 60}, 40)},
+                       {0.9f, 0.8f, 0.9f * lowerRowFactor}},
         // The image read whole tells no height: it keeps its confidence and sets no scale.
         ProminenceCase{"the image as a row",
                        {readingAt("5", 0.7f, {0, 0, 640, 480}, 0), readingAt("12.5", 0.6f, {100, 100, 100, 20}, 12)},
