@@ -129,7 +129,7 @@ std::vector<Core> surestParts(const Core& core, cv::Size cells) {
 // digits.
 bool piecesOfOneRow(const FoundRow& a, const FoundRow& b) {
     const double ha = a.box.size.height, hb = b.box.size.height, taller = std::max(ha, hb);
-    if (std::max(ha, hb) > joinedHeightRatio * std::min(ha, hb)) return false;
+    if (taller > joinedHeightRatio * std::min(ha, hb)) return false;
     const double turn = std::abs(std::remainder(a.box.angle - b.box.angle, 180.0));
     if (turn > joinedMaxTurn) return false;
     const double angle = (a.box.size.width >= b.box.size.width ? a.box.angle : b.box.angle) * CV_PI / 180.0;
@@ -150,22 +150,9 @@ Core joined(const std::vector<const Core*>& pieces) {
     return all;
 }
 
-}  // namespace
-
-std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeights, double scale) {
-    std::vector<Core> cores;
-    for (const Core& core : coresOf(scores, logHeights, coreThreshold)) {
-        std::vector<Core> parts = stacked(core) ? surestParts(core, scores.size()) : std::vector<Core>{};
-        if (parts.size() < 2) {
-            cores.push_back(core);
-            continue;
-        }
-        for (Core& part : parts) cores.push_back(std::move(part));
-    }
-    std::vector<FoundRow> rows;
-    for (const Core& core : cores) rows.push_back(rowOf(core, scale));
-    // Pieces of one row, chained, are also read as the row they make together: groups joined as sets, each piece
-    // pointing on to its group's first (a map of dense texture, 576 cores, decodes in 5 ms).
+// The rows that chained pieces of one row make together (rows[i] is cores[i]'s row): the pieces grouped as sets,
+// each pointing on to its group's first (a map of dense texture, 576 cores, decodes in 5 ms).
+std::vector<FoundRow> joinedPieces(const std::vector<Core>& cores, const std::vector<FoundRow>& rows, double scale) {
     std::vector<size_t> first(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) first[i] = i;
     const auto groupOf = [&](size_t i) {
@@ -180,8 +167,28 @@ std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeight
             }
     std::vector<std::vector<const Core*>> groups(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) groups[groupOf(i)].push_back(&cores[i]);
+    std::vector<FoundRow> joinedRows;
     for (const std::vector<const Core*>& pieces : groups)
-        if (pieces.size() >= 2) rows.push_back(rowOf(joined(pieces), scale));
+        if (pieces.size() >= 2) joinedRows.push_back(rowOf(joined(pieces), scale));
+    return joinedRows;
+}
+
+}  // namespace
+
+std::vector<FoundRow> rowsOfMaps(const cv::Mat& scores, const cv::Mat& logHeights, double scale) {
+    std::vector<Core> cores;
+    for (const Core& core : coresOf(scores, logHeights, coreThreshold)) {
+        std::vector<Core> parts = stacked(core) ? surestParts(core, scores.size()) : std::vector<Core>{};
+        if (parts.size() < 2) {
+            cores.push_back(core);
+            continue;
+        }
+        for (Core& part : parts) cores.push_back(std::move(part));
+    }
+    std::vector<FoundRow> rows;
+    for (const Core& core : cores) rows.push_back(rowOf(core, scale));
+    const std::vector<FoundRow> joinedRows = joinedPieces(cores, rows, scale);
+    rows.insert(rows.end(), joinedRows.begin(), joinedRows.end());
     keepBestRows(rows);
     return rows;
 }
