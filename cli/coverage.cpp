@@ -27,7 +27,7 @@ Answer answerOf(const labels::Label& label, const Outcome& outcome) {
         answer.confidence = outcome.readings.front().confidence;
     }
     answer.right = labels::matchesLabel(outcome.text, label.expected, label.mode);
-    answer.digitsRight = labels::matchesDigits(outcome.text, label.expected);
+    answer.digitsRight = labels::matchesWithoutPoint(outcome.text, label.expected, label.mode);
     return answer;
 }
 

@@ -34,7 +34,7 @@ Tally& tallyOf(std::vector<Tally>& tallies, const std::string& source) {
 
 std::string describeMismatch(const Label& label, const Outcome& outcome) {
     std::string line = "  " + label.path + ": expected " + label.expected;
-    if (label.mode == LabelMode::digits) line += " (digits)";
+    if (label.mode != LabelMode::exact) line += " (" + labels::modeName(label.mode) + ")";
     if (outcome.status == Status::badInput) return line + ", not read: " + outcome.message + "\n";
     return line + ", read " + (outcome.text.empty() ? "nothing" : outcome.text) + "\n";
 }
@@ -99,7 +99,7 @@ std::string evaluationReport(const LabelsFile& file, const std::vector<Outcome>&
         const Outcome outcome = refuseUnsure(outcomes[i], rules.minConfidence);
         const bool read = outcome.status != Status::badInput;
         const bool right = read && labels::matchesLabel(outcome.text, label.expected, label.mode);
-        const bool digitsRight = read && labels::matchesDigits(outcome.text, label.expected);
+        const bool digitsRight = read && labels::matchesWithoutPoint(outcome.text, label.expected, label.mode);
         for (Tally* tally : {&overall, file.hasSource ? &tallyOf(tallies, label.source) : nullptr}) {
             if (!tally) continue;
             ++tally->images;

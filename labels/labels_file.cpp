@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/file_bytes.h"
+#include "labels/reading_match.h"
 
 namespace readout::labels {
 
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* exactName = "exact";
 constexpr const char* digitsName = "digits";
+constexpr const char* wholeLitresName = "whole-litres";
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> fields;
@@ -57,7 +59,12 @@ bool parseLabel(const std::vector<std::string>& fields, const Columns& columns, 
     const std::string& mode = fields[columns.mode];
     if (mode == exactName) label.mode = LabelMode::exact;
     else if (mode == digitsName) label.mode = LabelMode::digits;
-    else error = "mode is exact or digits, not '" + mode + "'";
+    else if (mode == wholeLitresName) label.mode = LabelMode::wholeLitres;
+    else error = "mode is exact, digits or whole-litres, not '" + mode + "'";
+    // Such a label could never match: it would count every answer wrong without saying why.
+    if (label.mode == LabelMode::wholeLitres && !isWholeNumber(label.expected)) {
+        error = "whole-litres expects a whole number of litres, not '" + label.expected + "'";
+    }
     if (label.path.empty()) error = "has no path";
     return error.empty();
 }
@@ -113,6 +120,16 @@ std::string imagePathOf(const LabelsFile& file, const Label& label) {
     return (fs::path(file.folder) / path).string();
 }
 
-std::string modeName(LabelMode mode) { return mode == LabelMode::digits ? digitsName : exactName; }
+std::string modeName(LabelMode mode) {
+    switch (mode) {
+        case LabelMode::exact:
+            return exactName;
+        case LabelMode::digits:
+            return digitsName;
+        case LabelMode::wholeLitres:
+            return wholeLitresName;
+    }
+    return exactName;
+}
 
 }  // namespace readout::labels

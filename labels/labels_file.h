@@ -6,8 +6,9 @@
 namespace readout::labels {
 
 // How an answer is compared with its expected reading: exact compares the digits and the decimal point;
-// digits compares digits only (for sources that do not mark the point).
-enum class LabelMode { exact, digits };
+// digits compares digits only (for sources that do not mark the point); wholeLitres (fuel pumps whose volume is
+// known only rounded, up or down, to a whole litre) takes any decimals after a whole part of expected or one less.
+enum class LabelMode { exact, digits, wholeLitres };
 
 struct Label {
     std::string path;      // as written in the labels file

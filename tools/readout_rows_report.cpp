@@ -70,10 +70,11 @@ int main(int argc, char** argv) {
             readout::reader::readImage(image.grey, models.recogniser, models.sources, &rows, image.colour);
         const std::string answer = readings.empty() ? "" : readings.front().text;
         const bool right = readout::labels::matchesLabel(answer, label.expected, label.mode);
-        std::map<std::string, bool> held;  // by row source: whether a row of it reads the expected digits
+        std::map<std::string, bool> held;  // by row source: whether a row of it reads the label, points dropped
         for (const auto& row : rows)
-            held[names[row.source]] = held[names[row.source]] ||
-                                      readout::labels::matchesDigits(row.reading.text, label.expected);
+            held[names[row.source]] =
+                held[names[row.source]] ||
+                readout::labels::matchesWithoutPoint(row.reading.text, label.expected, label.mode);
         for (Tally* tally : {&tallies[label.source], &tallies["all"]}) {
             ++tally->images;
             tally->right += right;

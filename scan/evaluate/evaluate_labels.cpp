@@ -1,6 +1,7 @@
 // Reads every image of a labels file (columns path, expected, mode, source; paths relative to the file) with
 // plain ocrPredict and with scanPredict, and prints per source and overall how many each read right, exactly
-// and by digits only, the time per image, and the images plain read right that the scan lost.
+// and by digits only (a whole-litres label by its match in both), the time per image, and the images plain read
+// right that the scan lost.
 //
 //   readout-scan-evaluate LABELS.tsv [--network PROTOTXT CAFFEMODEL] [--source NAME] [--each] [--views FOLDER]
 //
@@ -24,9 +25,9 @@
 namespace {
 
 using readout::labels::Label;
-using readout::labels::LabelMode;
-using readout::labels::matchesDigits;
 using readout::labels::matchesLabel;
+using readout::labels::matchesWithoutPoint;
+using readout::labels::matchesWithPoint;
 
 constexpr int answerCapacity = 4096;
 
@@ -112,10 +113,10 @@ int main(int argc, char** argv) {
             const std::string png = views + "/" + std::to_string(index) + ".png";
             scanDebugView(bytes.data(), static_cast<int>(bytes.size()), png.c_str(), text.data(), answerCapacity);
         }
-        const bool plainExact = matchesLabel(plain, row.expected, LabelMode::exact);
-        const bool scanExact = matchesLabel(scan, row.expected, LabelMode::exact);
-        const bool plainDigits = matchesDigits(plain, row.expected);
-        const bool scanDigits = matchesDigits(scan, row.expected);
+        const bool plainExact = matchesWithPoint(plain, row.expected, row.mode);
+        const bool scanExact = matchesWithPoint(scan, row.expected, row.mode);
+        const bool plainDigits = matchesWithoutPoint(plain, row.expected, row.mode);
+        const bool scanDigits = matchesWithoutPoint(scan, row.expected, row.mode);
         const bool plainRight = matchesLabel(plain, row.expected, row.mode);
         const bool scanRight = matchesLabel(scan, row.expected, row.mode);
         ++tally.images;

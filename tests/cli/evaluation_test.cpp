@@ -115,5 +115,19 @@ TEST(EvaluationReport, CountsTheRefusedReadingsAsUnreadAndTheCoverageFromAllRead
     EXPECT_NE(refused.find("       90%      9     0.3750     6  66.7%     7  77.8%\n"), std::string::npos) << refused;
 }
 
+TEST(EvaluationReport, CountsAWholeLitresLabelByItsMatchInBothColumns) {
+    LabelsFile file;
+    file.labels = {{"a.png", "17", LabelMode::wholeLitres, ""},
+                   {"b.png", "87", LabelMode::wholeLitres, ""},
+                   {"c.png", "17", LabelMode::wholeLitres, ""}};
+    const std::vector<Outcome> outcomes = {
+        {Status::read, "17.74", 1.0, ""}, {Status::read, "86.52", 1.0, ""}, {Status::read, "1774", 1.0, ""}};
+    const std::string report = evaluationReport(file, outcomes);
+    EXPECT_NE(report.find("mismatches: 1 of 3\n  c.png: expected 17 (whole-litres), read 1774\naccuracy"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("  overall      3     2  66.7%     2  66.7%\n"), std::string::npos) << report;
+}
+
 }  // namespace
 }  // namespace readout::cli

@@ -42,7 +42,13 @@ TEST(Labels, NamesTheLineThatIsWrong) {
         std::string text, error;
     } cases[] = {
         {"path\texpected\nx.png\t7\n", "line 1: the first line must name the columns path, expected and mode"},
-        {"path\texpected\tmode\nx.png\t7\texactly\n", "line 2: mode is exact or digits, not 'exactly'"},
+        {"path\texpected\tmode\nx.png\t7\texactly\n", "line 2: mode is exact, digits or whole-litres, not 'exactly'"},
+        {"path\texpected\tmode\nx.png\t17\twhole-litres\ny.png\t17.5\twhole-litres\n",
+         "line 3: whole-litres expects a whole number of litres, not '17.5'"},
+        {"path\texpected\tmode\nx.png\t\twhole-litres\n",
+         "line 2: whole-litres expects a whole number of litres, not ''"},
+        {"path\texpected\tmode\nx.png\t 17\twhole-litres\n",
+         "line 2: whole-litres expects a whole number of litres, not ' 17'"},
         {"path\texpected\tmode\tsource\nx.png\t7\texact\n", "line 2: has 3 columns, the header 4"},
         {"path\texpected\tmode\n\t7\texact\n", "line 2: has no path"},
         {"path\texpected\tmode\n", "lists no image"},
@@ -55,6 +61,18 @@ TEST(Labels, NamesTheLineThatIsWrong) {
     }
 }
 
+TEST(Labels, WholeLitresTakesAWholeNumberWithLeadingZeros) {
+    LabelsFile file;
+    std::string error;
+    ASSERT_TRUE(parseLabels("path\texpected\tmode\na.png\t17\twhole-litres\nb.png\t0087\twhole-litres\n", file,
+                            error))
+        << error;
+    ASSERT_EQ(file.labels.size(), 2u);
+    EXPECT_EQ(file.labels[0].mode, LabelMode::wholeLitres);
+    EXPECT_EQ(file.labels[1].expected, "0087");
+    EXPECT_EQ(modeName(LabelMode::wholeLitres), "whole-litres");
+}
+
 TEST(Labels, ImagePathsAreRelativeToTheLabelsFolder) {
     LabelsFile file;
     file.folder = "data/dev";
@@ -65,7 +83,7 @@ TEST(Labels, ImagePathsAreRelativeToTheLabelsFolder) {
 }
 
 TEST(Labels, ModeNamesReadBackAsTheirModes) {
-    for (const LabelMode mode : {LabelMode::exact, LabelMode::digits}) {
+    for (const LabelMode mode : {LabelMode::exact, LabelMode::digits, LabelMode::wholeLitres}) {
         LabelsFile file;
         std::string error;
         ASSERT_TRUE(parseLabels("path\texpected\tmode\nx.png\t7\t" + modeName(mode) + "\n", file, error)) << error;
