@@ -11,8 +11,8 @@ namespace readout::cli {
 
 namespace {
 
-constexpr int coverages[] = {100, 95, 90, 80};  // percent of the images answered
-constexpr double thresholdSteps = 1e4;          // the threshold is shown rounded down to a step of 1 / this
+constexpr int coverages[] = {100, 95, 90, 80, 50};  // percent of the images answered
+constexpr double thresholdSteps = 1e4;              // the threshold is shown rounded down to a step of 1 / this
 
 struct Answer {
     float confidence = 0.0f;
@@ -23,9 +23,7 @@ struct Answer {
 Answer answerOf(const labels::Label& label, const Outcome& outcome) {
     Answer answer;
     if (outcome.status == Status::badInput) return answer;
-    if (!outcome.readings.empty() && outcome.readings.front().measured) {
-        answer.confidence = outcome.readings.front().confidence;
-    }
+    answer.confidence = measuredConfidence(outcome).value_or(0.0f);
     answer.right = labels::matchesLabel(outcome.text, label.expected, label.mode);
     answer.digitsRight = labels::matchesWithoutPoint(outcome.text, label.expected, label.mode);
     return answer;
@@ -54,6 +52,13 @@ std::string coverageLine(const std::vector<Answer>& sorted, int coverage) {
 }
 
 }  // namespace
+
+std::optional<float> measuredConfidence(const Outcome& outcome) {
+    if (outcome.status == Status::badInput || outcome.readings.empty() || !outcome.readings.front().measured) {
+        return std::nullopt;
+    }
+    return outcome.readings.front().confidence;
+}
 
 std::string coverageReport(const labels::LabelsFile& file, const std::vector<Outcome>& outcomes) {
     if (file.labels.empty()) return "";

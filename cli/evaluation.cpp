@@ -5,6 +5,7 @@
 
 #include "cli/coverage.h"
 #include "cli/refuse_unsure.h"
+#include "cli/reliability.h"
 #include "labels/reading_match.h"
 
 namespace readout::cli {
@@ -113,7 +114,8 @@ std::string evaluationReport(const LabelsFile& file, const std::vector<Outcome>&
     }
     tallies.push_back(overall);
     return "mismatches: " + std::to_string(mismatchCount) + " of " + std::to_string(file.labels.size()) + "\n" +
-           mismatches + accuracyTable(tallies) + (rules.coverage ? coverageReport(file, outcomes) : "") +
+           mismatches + accuracyTable(tallies) +
+           (rules.coverage ? coverageReport(file, outcomes) + reliabilityReport(file, outcomes) : "") +
            timingLine(file, outcomes);
 }
 

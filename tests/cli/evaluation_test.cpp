@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/evaluation.h"
+#include "cli/reliability.h"
 #include "labels/labels_file.h"
 
 namespace readout::cli {
@@ -99,9 +100,24 @@ TEST(EvaluationReport, GivesTheAccuracyAtCoverageForMeasuredReadings) {
         "      100%     10     0.0000     6  60.0%     7  70.0%\n"
         "       95%     10     0.0000     6  60.0%     7  70.0%\n"
         "       90%      9     0.3750     6  66.7%     7  77.8%\n"
-        "       80%      9     0.3750     6  66.7%     7  77.8%\n";
+        "       80%      9     0.3750     6  66.7%     7  77.8%\n"
+        "       50%      5     0.7500     4  80.0%     5 100.0%\n";
+    // The image not read is left out: 9 readings, (3 x |0.9635 - 0.6667| + 0.125 + 0.25 + 0.625 + 0.5 + 2 x 0.125) / 9.
+    const std::string reliability =
+        "reliability  readings  confidence  right\n"
+        "  0.0-0.1         0           -       -\n"
+        "  0.1-0.2         0           -       -\n"
+        "  0.2-0.3         0           -       -\n"
+        "  0.3-0.4         2      0.3750  0.5000\n"
+        "  0.4-0.5         0           -       -\n"
+        "  0.5-0.6         1      0.5000  1.0000\n"
+        "  0.6-0.7         1      0.6250  0.0000\n"
+        "  0.7-0.8         1      0.7500  1.0000\n"
+        "  0.8-0.9         1      0.8750  1.0000\n"
+        "  0.9-1.0         3      0.9635  0.6667\n"
+        "calibration error 0.2934\n";
     const std::string report = evaluationReport(set.file, set.outcomes, {0.0f, true});
-    EXPECT_NE(report.find("  overall     10     6  60.0%     7  70.0%\n" + coverage + "time per image: "),
+    EXPECT_NE(report.find("  overall     10     6  60.0%     7  70.0%\n" + coverage + reliability + "time per image: "),
               std::string::npos)
         << report;
     EXPECT_EQ(evaluationReport(set.file, set.outcomes).find("coverage"), std::string::npos);
@@ -113,6 +129,62 @@ TEST(EvaluationReport, CountsTheRefusedReadingsAsUnreadAndTheCoverageFromAllRead
     EXPECT_NE(refused.find("  6.png: expected 7, read nothing\n"), std::string::npos) << refused;
     EXPECT_NE(refused.find("  overall     10     4  40.0%     5  50.0%\n"), std::string::npos) << refused;
     EXPECT_NE(refused.find("       90%      9     0.3750     6  66.7%     7  77.8%\n"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("  0.3-0.4         2      0.3750  0.5000\n"), std::string::npos) << refused;
+}
+
+// Each tenth holds readings whose mean confidence and share right are chosen; the rest are left out of the table.
+TEST(ReliabilityReport, BinsTheMeasuredReadingsByTenthsOfConfidence) {
+    const struct {
+        std::string expected;
+        LabelMode mode;
+        Status status;
+        std::string read;
+        bool measured;
+        float confidence;
+    } images[] = {
+        // 0.9-1.0: 1 right as whole litres, 0.90625 wrong as whole litres (no decimals).
+        {"17", LabelMode::wholeLitres, Status::read, "17.74", true, 1.0f},
+        {"87", LabelMode::wholeLitres, Status::read, "87", true, 0.90625f},
+        // 0.7-0.8: 0.7 (a float a little below it) right as digits, 0.75 wrong as exact.
+        {"0042", LabelMode::digits, Status::read, "00.42", true, 0.7f},
+        {"5.5", LabelMode::exact, Status::read, "55", true, 0.75f},
+        // 0.1-0.2 and 0.0-0.1: each at the tenth's low end, right and wrong.
+        {"3", LabelMode::exact, Status::read, "3", true, 0.1f},
+        {"4", LabelMode::exact, Status::read, "9", true, 0.0f},
+        // Left out: a reading without confidence, no reading, an image not read.
+        {"8", LabelMode::exact, Status::read, "8", false, 0.0f},
+        {"6", LabelMode::exact, Status::noNumber, "", true, 0.0f},
+        {"2", LabelMode::exact, Status::badInput, "", true, 0.0f},
+    };
+    LabelsFile file;
+    std::vector<Outcome> outcomes;
+    for (const auto& image : images) {
+        file.labels.push_back({image.expected + ".png", image.expected, image.mode, ""});
+        Outcome outcome{image.status, image.read, 1.0, ""};
+        if (!image.read.empty()) outcome.readings = {{image.read, image.measured, image.confidence, {}}};
+        outcomes.push_back(outcome);
+    }
+    // (2 x |0.953125 - 0.5| + 2 x |0.725 - 0.5| + |0.1 - 1| + |0 - 0|) / 6.
+    EXPECT_EQ(reliabilityReport(file, outcomes),
+              "reliability  readings  confidence  right\n"
+              "  0.0-0.1         1      0.0000  0.0000\n"
+              "  0.1-0.2         1      0.1000  1.0000\n"
+              "  0.2-0.3         0           -       -\n"
+              "  0.3-0.4         0           -       -\n"
+              "  0.4-0.5         0           -       -\n"
+              "  0.5-0.6         0           -       -\n"
+              "  0.6-0.7         0           -       -\n"
+              "  0.7-0.8         2      0.7250  0.5000\n"
+              "  0.8-0.9         0           -       -\n"
+              "  0.9-1.0         2      0.9531  0.5000\n"
+              "calibration error 0.3760\n");
+
+    // Without a measured reading the table is empty and no error can be given.
+    LabelsFile leftOut;
+    leftOut.labels.assign(file.labels.begin() + 6, file.labels.end());
+    const std::string unmeasured = reliabilityReport(leftOut, {outcomes.begin() + 6, outcomes.end()});
+    EXPECT_NE(unmeasured.find("  0.9-1.0         0           -       -\ncalibration error -\n"), std::string::npos)
+        << unmeasured;
 }
 
 TEST(EvaluationReport, CountsAWholeLitresLabelByItsMatchInBothColumns) {

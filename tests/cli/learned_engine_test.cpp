@@ -184,7 +184,7 @@ TEST(LearnedEngine, ExplainDrawsEveryReadingTheBestInItsOwnColour) {
     EXPECT_GT(pixelsOf(cv::Scalar(0, 160, 255)), drawing.cols) << "the other readings' polygons and labels";
 }
 
-TEST(LearnedEngine, ExpectAddsTheAccuracyAtCoverage) {
+TEST(LearnedEngine, ExpectAddsTheAccuracyAtCoverageAndTheReliability) {
     const Rows rows;
     const std::string labels = rows.folder + "/labels.tsv";
     std::ofstream(labels) << "path\texpected\tmode\nsure.png\t777\texact\nfaint.png\t7\texact\nblank.png\t1\texact\n";
@@ -193,10 +193,17 @@ TEST(LearnedEngine, ExpectAddsTheAccuracyAtCoverage) {
     const std::vector<std::string> lines = linesOf(run.out);
     const auto header = std::find(lines.begin(), lines.end(), "coverage   images  threshold        exact  digits only");
     ASSERT_NE(header, lines.end()) << run.out;
-    ASSERT_GE(lines.end() - header, 6);
+    ASSERT_GE(lines.end() - header, 19) << run.out;
     EXPECT_EQ(header[1].rfind("      100%      3     0.0000     1  33.3%", 0), 0u) << header[1];
     EXPECT_EQ(header[4].rfind("       80%      3", 0), 0u) << header[4];
-    EXPECT_EQ(header[5].rfind("time per image: ", 0), 0u);
+    EXPECT_EQ(header[5].rfind("       50%      2", 0), 0u) << header[5];
+    // The blank image has no reading: of the two sure ones, one is right.
+    EXPECT_EQ(header[6], "reliability  readings  confidence  right");
+    EXPECT_EQ(header[7], "  0.0-0.1         0           -       -");
+    EXPECT_EQ(header[16].rfind("  0.9-1.0         2", 0), 0u) << header[16];
+    EXPECT_EQ(header[16].substr(header[16].size() - 8), "  0.5000") << header[16];
+    EXPECT_EQ(header[17].rfind("calibration error 0.4", 0), 0u) << header[17];
+    EXPECT_EQ(header[18].rfind("time per image: ", 0), 0u) << header[18];
     const NetworkFiles sevens = writeTemporaryNetwork(constantNetwork(7), "sevens");
     const ProgramRun exact =
         readout({"--engine", "exact", "--prototxt", sevens.prototxt, "--weights", sevens.weights, "--expect", labels});
