@@ -16,6 +16,7 @@
 #include "forward_timing.h"
 #include "fronts/front_files.h"
 #include "rows/real_photos.h"
+#include "rows/row_harvest.h"
 #include "rows/row_files.h"
 #include "scene_evaluation.h"
 #include "scene_set.h"
@@ -31,19 +32,24 @@ const char* usage =
     "                [--output PREFIX]\n"
     "      train and write PREFIX.prototxt and PREFIX.caffemodel (default models/readout); the networks of the\n"
     "      rounds before the last train for --early-epochs\n"
-    "  readout-train --recogniser [--rows N] [--real-rows N] [--real FOLDER] [--epochs E] [--seed S]\n"
-    "                [--threads T] [--output FOLDER]\n"
+    "  readout-train --recogniser [--rows N] [--real-rows N] [--real FOLDER] [--harvested FILE]\n"
+    "                [--hold-out SOURCE] [--epochs E] [--seed S] [--threads T] [--output FOLDER]\n"
     "      train the row recogniser on N rendered rows and N real rows (cut from the photos of FOLDER) per epoch\n"
     "      and write FOLDER/row-recogniser.prototxt and .caffemodel (default models)\n"
-    "  readout-train --finder [--fronts N] [--real-examples N] [--real FOLDER] [--validation-fronts N]\n"
-    "                [--epochs E] [--seed S] [--threads T] [--output FOLDER]\n"
+    "  readout-train --finder [--fronts N] [--real-examples N] [--real FOLDER] [--harvested FILE]\n"
+    "                [--hold-out SOURCE] [--validation-fronts N] [--epochs E] [--seed S] [--threads T]\n"
+    "                [--output FOLDER]\n"
     "      train the row finder on N rendered device fronts and N changed real photos (of FOLDER) per epoch and\n"
     "      write FOLDER/row-finder.prototxt and .caffemodel (default models)\n"
     "  readout-train --render-scenes N FOLDER [--seed S]   held-out scenes with labels.tsv\n"
     "  readout-train --render-examples FOLDER [--seed S]   a few example images with expected.tsv\n"
     "  readout-train --render-rows N FOLDER [--seed S]     rendered number rows with labels.tsv\n"
     "  readout-train --render-fronts N FOLDER [--seed S]   rendered device fronts with their main rows in labels.tsv\n"
-    "  readout-train --cut-real-rows REALTRAIN FOLDER [--seed S]  the labelled fields of real photos as rows\n"
+    "  readout-train --harvest REALTRAIN FILE [--model FOLDER] [--threads T]\n"
+    "      read the photos labelled without boxes with the learned reader of FOLDER (default models) and write the\n"
+    "      rows of the readings their labels allow to FILE\n"
+    "  readout-train --cut-real-rows REALTRAIN FOLDER [--harvested FILE] [--seed S]\n"
+    "      the placed fields of real photos as rows\n"
     "  readout-train --real-photos REALTRAIN FOLDER [--close-ups] [--seed S]\n"
     "      the real photos whole (or close-ups of their fields, 1280 wide), each expected to read its tallest field\n"
     "  readout-train --evaluate LABELS.tsv [--model PREFIX] [--sources A,B] [--failures]\n"
@@ -103,7 +109,11 @@ bool parse(int argc, char** argv, Arguments& a) {
         } else if (arg == "--real-rows" && hasValue) {
             a.recogniser.realRows = toInt(argv[++i]);
         } else if (arg == "--real" && hasValue) {
-            a.recogniser.realFolder = a.finder.realFolder = argv[++i];
+            a.recogniser.real.folder = a.finder.real.folder = argv[++i];
+        } else if (arg == "--harvested" && hasValue) {
+            a.recogniser.real.harvested = a.finder.real.harvested = argv[++i];
+        } else if (arg == "--hold-out" && hasValue) {
+            a.recogniser.real.holdOut = a.finder.real.holdOut = argv[++i];
         } else if (arg == "--model" && hasValue) {
             a.model = argv[++i];
         } else if (arg == "--render-scenes" && i + 2 < argc) {
@@ -124,6 +134,10 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.folder = argv[++i];
         } else if (arg == "--close-ups") {
             a.closeUps = true;
+        } else if (arg == "--harvest" && i + 2 < argc) {
+            a.command = "harvest";
+            a.labels = argv[++i];
+            a.folder = argv[++i];
         } else if (arg == "--cut-real-rows" && i + 2 < argc) {
             a.command = "real-rows";
             a.labels = argv[++i];
@@ -189,8 +203,14 @@ int main(int argc, char** argv) {
             readout::train::writeRenderedFronts(a.folder, a.count, a.trainer.training.seed, a.trainer.harvestThreads);
         } else if (a.command == "real-photos") {
             readout::train::writeRealPhotos(a.labels, a.folder, a.closeUps, a.trainer.training.seed, std::cout);
+        } else if (a.command == "harvest") {
+            a.recogniser.real.folder = a.labels;
+            readout::train::harvestRows(a.recogniser.real, a.model == "models/readout" ? "models" : a.model, a.folder,
+                                        a.trainer.harvestThreads, std::cout);
         } else if (a.command == "real-rows") {
-            readout::train::writeRealRows(a.labels, a.folder, a.trainer.training.seed, std::cout);
+            a.recogniser.real.folder = a.labels;
+            readout::train::writeRealRows(a.recogniser.real, a.folder, a.trainer.training.seed,
+                                          a.trainer.harvestThreads, std::cout);
         } else if (a.command == "examples") {
             readout::train::writeExamples(a.folder, a.trainer.training.seed);
         } else if (a.command == "evaluate") {

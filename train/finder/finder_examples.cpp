@@ -26,7 +26,8 @@ void moveRows(std::vector<RowQuad>& rows, const cv::Matx23d& transform) {
 }
 
 // Turned about its centre and scaled to the finder's size times a random factor, in one resampling.
-cv::Mat placed(const FinderSample& sample, std::vector<RowQuad>& rows, RandomSource& random) {
+cv::Mat placed(const FinderSample& sample, std::vector<RowQuad>& rows, std::vector<RowQuad>& unsure,
+             RandomSource& random) {
     const double scale = reader::finderLongSide / static_cast<double>(std::max(sample.image.cols, sample.image.rows)) *
                          random.uniform(minScale, maxScale);
     const double degrees = random.chance(turnChance) ? random.uniform(-maxTurnDegrees, maxTurnDegrees) : 0.0;
@@ -40,6 +41,8 @@ cv::Mat placed(const FinderSample& sample, std::vector<RowQuad>& rows, RandomSou
                    cv::BORDER_REPLICATE);
     rows = sample.rows;
     moveRows(rows, cv::Matx23d(rotation));
+    unsure = sample.unsure;
+    moveRows(unsure, cv::Matx23d(rotation));
     return out;
 }
 
@@ -83,8 +86,8 @@ cv::Point cutOrigin(const cv::Size& size, const std::vector<RowQuad>& rows, Rand
 }  // namespace
 
 FinderExample finderExample(const FinderSample& sample, RandomSource& random) {
-    std::vector<RowQuad> rows;
-    cv::Mat grey = placed(sample, rows, random);
+    std::vector<RowQuad> rows, unsure;
+    cv::Mat grey = placed(sample, rows, unsure, random);
     changeLight(grey, random);
     const cv::Mat input = reader::standardisedAndPadded(grey);
     const cv::Point origin = cutOrigin(input.size(), rows, random);
@@ -93,8 +96,9 @@ FinderExample finderExample(const FinderSample& sample, RandomSource& random) {
     const cv::Rect from = cv::Rect(origin, cv::Size(exampleSide, exampleSide)) & cv::Rect(0, 0, input.cols, input.rows);
     input(from).copyTo(example.input(cv::Rect(0, 0, from.width, from.height)));
     moveRows(rows, cv::Matx23d(1, 0, -origin.x, 0, 1, -origin.y));
+    moveRows(unsure, cv::Matx23d(1, 0, -origin.x, 0, 1, -origin.y));
     const int cells = exampleSide / reader::finderStride;
-    example.targets = finderTargets(rows, cv::Size(cells, cells));
+    example.targets = finderTargets(rows, cv::Size(cells, cells), unsure);
     return example;
 }
 

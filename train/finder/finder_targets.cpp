@@ -50,8 +50,10 @@ RowLine rowLineOf(const RowQuad& row) {
     return line;
 }
 
-FinderTargets finderTargets(const std::vector<RowQuad>& rows, const cv::Size& cells) {
+FinderTargets finderTargets(const std::vector<RowQuad>& rows, const cv::Size& cells,
+                            const std::vector<RowQuad>& unsure) {
     FinderTargets t{cv::Mat::zeros(cells, CV_32F), cv::Mat::ones(cells, CV_32F), cv::Mat::zeros(cells, CV_32F)};
+    for (const RowQuad& quad : unsure) fillQuad(t.weight, quad.corners, 0.0f);
     for (const RowQuad& row : rows) {
         const RowLine line = rowLineOf(row);
         fillQuad(t.weight, bandAlong(line, -marginAround * line.height, (0.5 + marginAround) * line.height), 0.0f);

@@ -22,23 +22,17 @@ constexpr uint64_t frontStream = 71, realStream = 72, validationStream = 73;
 constexpr double exportTolerance = 1e-4;
 
 struct RealSplit {
-    std::vector<FinderSample> training, validation;
+    std::vector<FinderSample> training, validation, heldOutSource;
 };
 
-RealSplit loadRealSamples(const std::string& folder, std::ostream& log) {
+RealSplit loadRealSamples(const RealPhotoOptions& options, int threads, std::ostream& log) {
     RealSplit split;
-    if (folder.empty()) return split;
-    const std::vector<RealField> fields = readRealFields(folder);
-    std::vector<std::string> originals;
-    for (const RealField& f : fields) originals.push_back(originalPhotoOf(f.path));
-    std::sort(originals.begin(), originals.end());
-    originals.erase(std::unique(originals.begin(), originals.end()), originals.end());
-    std::vector<RealField> training, validation;
-    for (const RealField& f : fields) (heldOut(f.path, originals) ? validation : training).push_back(f);
-    split.training = realFinderSamples(training);
-    split.validation = realFinderSamples(validation);
-    log << "real photos: " << split.training.size() << " for training, " << split.validation.size()
-        << " for validation (" << fields.size() << " fields)\n";
+    const RealPhotoSet set = loadRealPhotoSet(options, threads, log);
+    split.training = realFinderSamples(set.training, set.images);
+    split.validation = realFinderSamples(set.validation, set.images);
+    split.heldOutSource = realFinderSamples(set.heldOutSource, set.images);
+    log << "real photos for the finder: " << split.training.size() << " for training, " << split.validation.size()
+        << " for validation, " << split.heldOutSource.size() << " held out\n";
     return split;
 }
 
@@ -53,8 +47,10 @@ std::vector<FinderExample> examplesOf(int count, int threads, const std::functio
 bool runFinderTrainer(const FinderTrainerOptions& options, std::ostream& log) {
     const auto start = std::chrono::steady_clock::now();
     const uint64_t seed = options.training.seed;
-    const RealSplit real = loadRealSamples(options.realFolder, log);
+    const RealSplit real = loadRealSamples(options.real, options.threads, log);
     std::vector<FinderValidationSet> validation = {{"rendered", {}}, {"real", {}}};
+    if (!real.heldOutSource.empty()) validation.push_back({"held-out " + options.real.holdOut, {}});
+    for (const FinderSample& sample : real.heldOutSource) validation[2].views.push_back(finderView(sample));
     for (int i = 0; i < options.validationFronts; ++i)
         validation[0].views.push_back(finderView(renderFront(mixSeed(seed, validationStream, static_cast<uint64_t>(i)))));
     for (const FinderSample& sample : real.validation) validation[1].views.push_back(finderView(sample));

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "rows/real_photo_set.h"
 #include "train_finder.h"
 
 namespace readout::train {
@@ -10,7 +11,7 @@ namespace readout::train {
 struct FinderTrainerOptions {
     int renderedFronts = 12000;  // rendered anew for every epoch
     int realExamples = 6000;     // cut anew for every epoch from the real photos, when there are any
-    std::string realFolder;      // a folder of real photos with digit boxes (boxes.tsv, labels.tsv); "" for none
+    RealPhotoOptions real;       // the real photos, their harvested rows and a source held out
     int validationFronts = 300;  // rendered, and every held-out real photo
     int threads = 2;
     FinderOptions training;

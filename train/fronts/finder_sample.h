@@ -14,11 +14,14 @@ struct RowQuad {
     std::array<cv::Point2f, 4> corners;
 };
 
-// A grey photo and the number rows a finder must find in it; everything else in it is not to be found.
+// A grey photo and the number rows a finder must find in it; everything else in it is not to be found, but in
+// the unsure parts: where a photo may show rows its label does not name (a pump's sale and price about its
+// volume), neither answer is wrong.
 struct FinderSample {
     cv::Mat image;
     std::vector<RowQuad> rows;
     std::string kind;
+    std::vector<RowQuad> unsure;
 };
 
 }  // namespace readout::train

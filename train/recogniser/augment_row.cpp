@@ -24,6 +24,29 @@ constexpr double lowResolutionChance = 0.25;
 constexpr double noiseChance = 0.4;
 constexpr double jpegChance = 0.3;
 constexpr double roomReflectionChance = 0.12;
+constexpr double tiltChance = 0.2;
+constexpr double maxTiltDegrees = 5.0;     // a row cut a little off its line
+constexpr double perspectiveChance = 0.2;
+constexpr double maxSideNarrowing = 0.2;   // one end seen shorter than the other, as from the side
+
+// The row turned about its centre, its size kept.
+cv::Mat tiltedRow(const cv::Mat& row, double degrees) {
+    const cv::Mat turn = cv::getRotationMatrix2D(cv::Point2f(row.cols / 2.0f, row.rows / 2.0f), degrees, 1.0);
+    cv::Mat out;
+    cv::warpAffine(row, out, turn, row.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return out;
+}
+
+// The row seen from one side: its left (or right) end shorter by narrowing of its height.
+cv::Mat perspectiveRow(const cv::Mat& row, double narrowing, bool left) {
+    const float w = static_cast<float>(row.cols), h = static_cast<float>(row.rows), in = static_cast<float>(narrowing * h / 2);
+    const cv::Point2f from[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const cv::Point2f to[] = {{0, left ? in : 0}, {w, left ? 0 : in}, {w, left ? h : h - in}, {0, left ? h - in : h}};
+    cv::Mat out;
+    cv::warpPerspective(row, out, cv::getPerspectiveTransform(from, to), row.size(), cv::INTER_LINEAR,
+                        cv::BORDER_REPLICATE);
+    return out;
+}
 
 }  // namespace
 
@@ -40,6 +63,9 @@ cv::Mat augmentRealRow(const cv::Mat& grey, RandomSource& random) {
     grey.convertTo(row, CV_32F);
     reflectTheRoom(row, random, roomReflectionChance);
     row.convertTo(row, CV_8U);
+    if (random.chance(tiltChance)) row = tiltedRow(row, random.uniform(-maxTiltDegrees, maxTiltDegrees));
+    if (random.chance(perspectiveChance))
+        row = perspectiveRow(row, random.uniform(0.05, maxSideNarrowing), random.chance(0.5));
     if (random.chance(slantChance)) row = slantedRow(row, random.uniform(minSlant, maxSlant));
     if (random.chance(resizeChance)) {
         // Log-uniform, so squashing and stretching are as likely.

@@ -17,7 +17,7 @@
 #include "row_input.h"
 #include "row_recogniser.h"
 #include "scene_batch.h"
-#include "rows/real_rows.h"
+#include "rows/real_photo_set.h"
 #include "rows/render_row.h"
 
 namespace readout::train {
@@ -32,36 +32,6 @@ LabelledRow labelled(const RowSample& sample) {
     return {reader::rowInput(sample.image), sample.text, sample.pointsLabelled};
 }
 
-struct RealPhotos {
-    std::vector<RealField> training, validation;
-    std::map<std::string, cv::Mat> images;
-    std::map<std::string, std::vector<cv::Rect>> digitBoxes;  // of every field of a photo
-};
-
-RealPhotos loadRealPhotos(const std::string& folder, std::ostream& log) {
-    RealPhotos photos;
-    if (folder.empty()) return photos;
-    std::vector<std::string> originals;
-    const std::vector<RealField> fields = readRealFields(folder);
-    for (const RealField& f : fields) originals.push_back(originalPhotoOf(f.path));
-    std::sort(originals.begin(), originals.end());
-    originals.erase(std::unique(originals.begin(), originals.end()), originals.end());
-    for (const RealField& field : fields) {
-        if (!photos.images.count(field.path)) {
-            const cv::Mat grey = cv::imread(field.path, cv::IMREAD_GRAYSCALE);
-            if (grey.empty()) throw std::runtime_error("cannot read " + field.path);
-            photos.images[field.path] = grey;
-        }
-        photos.digitBoxes[field.path].insert(photos.digitBoxes[field.path].end(), field.digits.begin(),
-                                             field.digits.end());
-        (heldOut(field.path, originals) ? photos.validation : photos.training).push_back(field);
-    }
-    log << "real rows: " << fields.size() << " fields of " << photos.images.size() << " photos (" << originals.size()
-        << " originals), " << photos.training.size() << " for training, " << photos.validation.size()
-        << " for validation\n";
-    return photos;
-}
-
 std::vector<LabelledRow> renderedRows(int count, uint64_t seed, uint64_t stream, uint64_t first, int threads) {
     std::vector<LabelledRow> rows(static_cast<size_t>(count));
     forEachIndex(0, count, threads, [&](int i, int) {
@@ -70,14 +40,42 @@ std::vector<LabelledRow> renderedRows(int count, uint64_t seed, uint64_t stream,
     return rows;
 }
 
-std::vector<LabelledRow> realRows(const RealPhotos& photos, const std::vector<RealField>& fields, int count,
+// Each source is drawn as often as the square root of its fields: the rowing monitor's five fields a photo do not
+// drown the meters' one.
+struct SourceDraw {
+    std::vector<std::vector<size_t>> fieldsOf;  // by source
+    std::vector<double> upTo;                   // the sources' summed shares
+};
+
+SourceDraw sourceDraw(const std::vector<RealField>& fields) {
+    std::map<std::string, std::vector<size_t>> bySource;
+    for (size_t i = 0; i < fields.size(); ++i) bySource[fields[i].source].push_back(i);
+    SourceDraw draw;
+    double sum = 0;
+    for (auto& [source, indices] : bySource) {
+        sum += std::sqrt(static_cast<double>(indices.size()));
+        draw.upTo.push_back(sum);
+        draw.fieldsOf.push_back(std::move(indices));
+    }
+    for (double& share : draw.upTo) share /= sum;
+    return draw;
+}
+
+size_t drawField(const SourceDraw& draw, RandomSource& random) {
+    const double at = random.uniform(0.0, 1.0);
+    const size_t source = std::min(draw.upTo.size() - 1, static_cast<size_t>(std::upper_bound(draw.upTo.begin(), draw.upTo.end(), at) - draw.upTo.begin()));
+    return random.pick(draw.fieldsOf[source]);
+}
+
+std::vector<LabelledRow> realRows(const RealPhotoSet& photos, const std::vector<RealField>& fields, int count,
                                   uint64_t seed, uint64_t stream, uint64_t first, int threads) {
     std::vector<LabelledRow> rows;
     if (fields.empty()) return rows;
     rows.resize(static_cast<size_t>(count));
+    const SourceDraw draw = sourceDraw(fields);
     forEachIndex(0, count, threads, [&](int i, int) {
         RandomSource random(mixSeed(seed, stream, first + static_cast<uint64_t>(i)));
-        const RealField& field = fields[static_cast<size_t>(random.integer(0, static_cast<int>(fields.size()) - 1))];
+        const RealField& field = fields[drawField(draw, random)];
         const cv::Mat& photo = photos.images.at(field.path);
         RowSample sample;
         if (random.chance(backgroundShare)) sample.image = cutBackgroundRow(photo, photos.digitBoxes.at(field.path), random);
@@ -93,13 +91,24 @@ std::vector<LabelledRow> realRows(const RealPhotos& photos, const std::vector<Re
 bool runRecogniserTrainer(const RecogniserTrainerOptions& options, std::ostream& log) {
     const auto start = std::chrono::steady_clock::now();
     const uint64_t seed = options.training.seed;
-    const RealPhotos photos = loadRealPhotos(options.realFolder, log);
+    const RealPhotoSet photos = loadRealPhotoSet(options.real, options.threads, log);
     std::vector<ValidationSet> validation = {
-        {"rendered", renderedRows(options.validationRows, seed, validationStream, 0, options.threads)}, {"real", {}}};
-    for (const RealField& field : photos.validation) {
-        RandomSource random(mixSeed(seed, validationStream, validation[1].rows.size()));
-        validation[1].rows.push_back(labelled(cutRealField(photos.images.at(field.path), field, random)));
-    }
+        {"rendered", renderedRows(options.validationRows, seed, validationStream, 0, options.threads)}};
+    const auto addValidation = [&](const std::string& name, const std::vector<RealField>& fields) {
+        if (fields.empty()) return;
+        ValidationSet set{name, {}};
+        for (const RealField& field : fields) {
+            RandomSource random(mixSeed(seed, validationStream, set.rows.size()));
+            set.rows.push_back(labelled(cutRealField(photos.images.at(field.path), field, random)));
+        }
+        validation.push_back(std::move(set));
+    };
+    addValidation("real", photos.validation);
+    // Each source apart too, so that a device's rows (and the points of those labelled with them) are seen.
+    std::map<std::string, std::vector<RealField>> bySource;
+    for (const RealField& field : photos.validation) bySource[field.source].push_back(field);
+    for (const auto& [source, fields] : bySource) addValidation(source, fields);
+    addValidation("held-out " + options.real.holdOut, photos.heldOutSource);
     const EpochRows epochRows = [&](int epoch) {
         const uint64_t first = static_cast<uint64_t>(epoch) * 10000000ull;
         std::vector<LabelledRow> rows = renderedRows(options.renderedRows, seed, renderStream, first, options.threads);
@@ -121,7 +130,7 @@ bool runRecogniserTrainer(const RecogniserTrainerOptions& options, std::ostream&
     };
     log << "validation through OpenCV:";
     for (const ValidationSet& set : validation) log << "  " << set.name << " exact " << exactShare(set.rows, openCVScores);
-    log << " (real rows without their points)\n";
+    log << " (rows labelled without their points read without them)\n";
     for (const ValidationSet& set : validation)
         for (const CoveragePoint& point : exactAtCoverage(set.rows, openCVScores, {1.0, 0.95, 0.9, 0.8}))
             log << "  " << set.name << ": " << std::lround(100 * point.answered) << " % answered (confidence >= "

@@ -41,7 +41,7 @@ std::string numbered(int index, const std::string& extension) {
 const RealField* mostProminentField(const std::vector<const RealField*>& photoFields) {
     const RealField* best = nullptr;
     for (const RealField* f : photoFields) {
-        if (f->text.size() < 2) continue;
+        if (f->text.size() < 2 || f->digits.empty()) continue;
         if (best == nullptr || meanDigitHeight(*f) > meanDigitHeight(*best)) best = f;
     }
     return best;

@@ -1,7 +1,10 @@
 #include "real_rows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -40,7 +43,14 @@ std::vector<std::string> splitBy(const std::string& line, char separator) {
     return parts;
 }
 
-// boxes.tsv by photo path; boxes outside their photo are clipped to it.
+int wholeNumber(const std::string& text, const char* name) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        throw std::runtime_error(std::string(name) + " is not a whole number: '" + text + "'");
+    return std::stoi(text);
+}
+
+// boxes.tsv by photo path (as the labels write it); boxes outside their photo are clipped to it. A malformed
+// line throws, naming the file and the line.
 std::map<std::string, PhotoBoxes> readBoxes(const std::string& path) {
     std::ifstream file(path);
     if (!file) throw std::runtime_error("cannot read " + path);
@@ -53,33 +63,68 @@ std::map<std::string, PhotoBoxes> readBoxes(const std::string& path) {
         if (!column.count(name)) throw std::runtime_error(path + ": no column " + name);
     }
     std::map<std::string, PhotoBoxes> photos;
-    while (std::getline(file, line)) {
-        const std::vector<std::string> f = splitBy(line, '\t');
-        if (f.size() < header.size()) continue;
-        auto number = [&](const char* name) { return std::atoi(f[column[name]].c_str()); };
-        const cv::Rect photo(0, 0, number("width"), number("height"));
-        const cv::Rect box = cv::Rect(number("x"), number("y"), number("w"), number("h")) & photo;
-        const std::string& symbol = f[column["char"]];
-        PhotoBoxes& photoBoxes = photos[f[column["path"]]];
-        photoBoxes.size = photo.size();
-        photoBoxes.fields[number("row")].push_back({number("index"), symbol.empty() ? '?' : symbol[0], box});
+    for (int number = 2; std::getline(file, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        try {
+            const std::vector<std::string> f = splitBy(line, '\t');
+            if (f.size() < header.size())
+                throw std::runtime_error(std::to_string(f.size()) + " columns, the header " +
+                                         std::to_string(header.size()));
+            auto number = [&](const char* name) { return wholeNumber(f[column[name]], name); };
+            const std::string& symbol = f[column["char"]];
+            if (symbol.size() != 1 || (symbol != "." && !std::isdigit(static_cast<unsigned char>(symbol[0]))))
+                throw std::runtime_error("char is a digit or '.', not '" + symbol + "'");
+            if (f[column["path"]].empty()) throw std::runtime_error("no path");
+            const cv::Rect photo(0, 0, number("width"), number("height"));
+            const cv::Rect box = cv::Rect(number("x"), number("y"), number("w"), number("h")) & photo;
+            PhotoBoxes& photoBoxes = photos[f[column["path"]]];
+            photoBoxes.size = photo.size();
+            photoBoxes.fields[number("row")].push_back({number("index"), symbol[0], box});
+        } catch (const std::exception& e) {
+            throw std::runtime_error(path + " line " + std::to_string(number) + ": " + e.what());
+        }
     }
     return photos;
 }
 
-// Why a field's boxes do not fit its digits, or "".
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Digits with at most one point among them.
+bool isNumberText(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
+           std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
+}
+
+// Why a field's boxes do not fit its characters, or "". A point's box may be there or not; the digits' boxes
+// are kept in the text's order, the point's dropped.
 std::string fieldProblem(const std::string& text, std::vector<DigitBox>& boxes) {
-    if (text.find_first_not_of("0123456789") != std::string::npos) return "not digits";
-    if (boxes.size() != text.size()) {
-        return std::to_string(boxes.size()) + " boxes for " + std::to_string(text.size()) + " digits";
-    }
+    if (!isNumberText(text)) return "not digits";
+    const size_t points = static_cast<size_t>(std::count(text.begin(), text.end(), '.'));
     std::sort(boxes.begin(), boxes.end(), [](const DigitBox& a, const DigitBox& b) { return a.index < b.index; });
+    const std::string digitsOnly = text.substr(0, text.find('.')) + (points ? text.substr(text.find('.') + 1) : "");
+    const std::string& boxed = boxes.size() == text.size() ? text : digitsOnly;
+    if (boxes.size() != boxed.size()) {
+        return std::to_string(boxes.size()) + " boxes for " + std::to_string(digitsOnly.size()) + " digits";
+    }
     for (size_t i = 0; i < boxes.size(); ++i) {
-        if (boxes[i].index != static_cast<int>(i)) return "box places are not 0.." + std::to_string(text.size() - 1);
-        if (boxes[i].symbol != text[i]) return "box " + std::to_string(i) + " holds " + boxes[i].symbol;
+        if (boxes[i].index != static_cast<int>(i)) return "box places are not 0.." + std::to_string(boxed.size() - 1);
+        if (boxes[i].symbol != boxed[i]) return "box " + std::to_string(i) + " holds " + boxes[i].symbol;
         if (boxes[i].box.empty()) return "box " + std::to_string(i) + " is outside the photo";
     }
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](const DigitBox& b) { return !isDigit(b.symbol); }),
+                boxes.end());
     return "";
+}
+
+// The points a field's content is measured by: its digit boxes' corners, or its row's.
+std::vector<cv::Point2f> contentPoints(const RealField& field) {
+    std::vector<cv::Point2f> points;
+    for (const cv::Rect& d : field.digits)
+        for (const cv::Point& p : {d.tl(), cv::Point(d.br().x, d.y), d.br(), cv::Point(d.x, d.br().y)})
+            points.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
+    if (points.empty()) points.assign(field.corners.begin(), field.corners.end());
+    return points;
 }
 
 double median(std::vector<double> values) {
@@ -108,15 +153,9 @@ double rowAngle(const std::vector<cv::Rect>& digits) {
     return std::abs(degrees) > maxLevellingDegrees || std::abs(degrees) < minLevellingDegrees ? 0.0 : degrees;
 }
 
-cv::Rect2d turnedBounds(const std::vector<cv::Rect>& digits, const cv::Mat& turn) {
-    std::vector<cv::Point2f> corners;
-    for (const cv::Rect& d : digits) {
-        for (const cv::Point& p : {d.tl(), cv::Point(d.br().x, d.y), d.br(), cv::Point(d.x, d.br().y)}) {
-            corners.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
-        }
-    }
-    cv::transform(corners, corners, turn);
-    return cv::boundingRect(corners);
+cv::Rect2d turnedBounds(std::vector<cv::Point2f> points, const cv::Mat& turn) {
+    cv::transform(points, points, turn);
+    return cv::boundingRect(points);
 }
 
 // A margin of between lo and hi digit heights, moved by up to a few pixels (never more than half of it).
@@ -131,14 +170,12 @@ cv::Mat levelling(const RealField& field) {
     return cv::getRotationMatrix2D(centre, field.angle, 1.0);
 }
 
-// The mean height of the digits' centres, once turned.
-double turnedCentreY(const std::vector<cv::Rect>& digits, const cv::Mat& turn) {
-    std::vector<cv::Point2f> centres;
-    for (const cv::Rect& d : digits) centres.emplace_back(d.x + d.width / 2.0f, d.y + d.height / 2.0f);
-    cv::transform(centres, centres, turn);
+// The mean height of the content's points, once turned: the row's centre line.
+double turnedCentreY(std::vector<cv::Point2f> points, const cv::Mat& turn) {
+    cv::transform(points, points, turn);
     double sum = 0.0;
-    for (const cv::Point2f& c : centres) sum += c.y;
-    return sum / centres.size();
+    for (const cv::Point2f& c : points) sum += c.y;
+    return sum / points.size();
 }
 
 bool overlap(double a0, double a1, double b0, double b1) { return a0 < b1 && b0 < a1; }
@@ -147,15 +184,17 @@ bool overlap(double a0, double a1, double b0, double b1) { return a0 < b1 && b0 
 // what belongs to the neighbouring fields.
 void makeRoom(std::vector<RealField>& fields, cv::Size photo) {
     for (RealField& f : fields) {
+        if (!f.placed) continue;
         const cv::Mat turn = levelling(f);
-        const cv::Rect2d own = turnedBounds(f.digits, turn);
-        const double centre = turnedCentreY(f.digits, turn);
+        const cv::Rect2d own = turnedBounds(contentPoints(f), turn);
+        const double centre = turnedCentreY(contentPoints(f), turn);
         double left = 0, right = photo.width, top = 0, bottom = photo.height;
         for (const RealField& g : fields) {
             if (&g == &f) continue;
-            const cv::Rect2d other = turnedBounds(g.digits, turn);
+            if (!g.placed) continue;
+            const cv::Rect2d other = turnedBounds(contentPoints(g), turn);
             if (overlap(own.x, own.br().x, other.x, other.br().x)) {
-                const double otherCentre = turnedCentreY(g.digits, turn);
+                const double otherCentre = turnedCentreY(contentPoints(g), turn);
                 if (otherCentre < centre) top = std::max(top, (centre + otherCentre) / 2);
                 if (otherCentre > centre) bottom = std::min(bottom, (centre + otherCentre) / 2);
             } else if (overlap(own.y, own.br().y, other.y, other.br().y)) {
@@ -173,7 +212,9 @@ std::vector<RealField> readRealFields(const std::string& folder, std::vector<std
     readout::labels::LabelsFile labels;
     std::string error;
     if (!readout::labels::loadLabels(folder + "/labels.tsv", labels, error)) throw std::runtime_error(error);
-    std::map<std::string, PhotoBoxes> boxes = readBoxes(folder + "/boxes.tsv");
+    const std::string boxesPath = folder + "/boxes.tsv";
+    std::map<std::string, PhotoBoxes> boxes;
+    if (std::filesystem::exists(boxesPath)) boxes = readBoxes(boxesPath);
     std::vector<RealField> fields;
     auto skip = [&](const std::string& path, size_t field, const std::string& why) {
         if (skipped) skipped->push_back(path + " field " + std::to_string(field) + ": " + why);
@@ -187,22 +228,40 @@ std::vector<RealField> readRealFields(const std::string& folder, std::vector<std
         for (const auto& [number, digitBoxes] : photo.fields) {
             if (number < 0 || number >= static_cast<int>(texts.size())) skip(label.path, number, "no such field in the labels");
         }
+        const bool unboxed = photo.fields.empty();
+        if (unboxed && texts.size() != 1) {
+            skip(label.path, 0, "no boxes for " + std::to_string(texts.size()) + " fields");
+            continue;
+        }
         std::vector<RealField> photoFields;
         for (size_t i = 0; i < texts.size(); ++i) {
+            RealField field;
+            field.path = readout::labels::imagePathOf(labels, label);
+            field.source = label.source;
+            field.mode = label.mode;
+            field.label = texts[i];
+            const bool wholeLitres = label.mode == readout::labels::LabelMode::wholeLitres;
+            field.text = wholeLitres ? "" : texts[i];
+            field.pointsLabelled = label.mode == readout::labels::LabelMode::exact;
+            if (unboxed) {
+                if (!wholeLitres && !isNumberText(texts[i])) {
+                    skip(label.path, i, "not digits");
+                    continue;
+                }
+                photoFields.push_back(field);
+                continue;
+            }
             std::vector<DigitBox>& digitBoxes = photo.fields[static_cast<int>(i)];
-            const std::string problem = fieldProblem(texts[i], digitBoxes);
+            const std::string problem = wholeLitres ? "boxes for a whole-litres label" : fieldProblem(texts[i], digitBoxes);
             if (!problem.empty()) {
                 skip(label.path, i, problem);
                 continue;
             }
-            RealField field;
-            field.path = readout::labels::imagePathOf(labels, label);
-            field.source = label.source;
-            field.text = texts[i];
             for (const DigitBox& d : digitBoxes) {
                 field.digits.push_back(d.box);
                 field.box = field.box.empty() ? d.box : field.box | d.box;
             }
+            field.placed = true;
             field.angle = rowAngle(field.digits);
             photoFields.push_back(field);
         }
@@ -212,14 +271,27 @@ std::vector<RealField> readRealFields(const std::string& folder, std::vector<std
     return fields;
 }
 
+void placeField(RealField& field, const std::array<cv::Point2f, 4>& corners, const std::string& text) {
+    field.corners = corners;
+    field.text = text;
+    field.pointsLabelled = field.pointsLabelled || text.find('.') != std::string::npos;
+    field.box = cv::boundingRect(std::vector<cv::Point2f>(corners.begin(), corners.end()));
+    const cv::Point2f top = corners[1] - corners[0];
+    const double degrees = std::atan2(top.y, top.x) * 180.0 / pi;
+    field.angle = std::abs(degrees) > maxLevellingDegrees || std::abs(degrees) < minLevellingDegrees ? 0.0 : degrees;
+    field.room = cv::Rect2d();
+    field.placed = true;
+}
+
 RowSample cutRealField(const cv::Mat& grey, const RealField& field, RandomSource& random) {
-    const std::vector<cv::Rect> digits = field.digits.empty() ? std::vector<cv::Rect>{field.box} : field.digits;
+    CV_Assert(field.placed);
     std::vector<double> heights;
-    for (const cv::Rect& d : digits) heights.push_back(d.height);
+    for (const cv::Rect& d : field.digits) heights.push_back(d.height);
+    if (heights.empty()) heights.push_back(cv::norm(field.corners[3] - field.corners[0]));
     const double height = std::max(1.0, median(heights));
     cv::Mat turn = levelling(field);
     const cv::Rect2d room = field.room.empty() ? cv::Rect2d(-farAway, -farAway, 2 * farAway, 2 * farAway) : field.room;
-    cv::Rect2d content = turnedBounds(digits, turn);
+    cv::Rect2d content = turnedBounds(contentPoints(field), turn);
     // Loose boxes reaching into a neighbouring field are cut at the room.
     const double inTop = std::max(content.y, room.y), inBottom = std::min(content.br().y, room.br().y);
     if (inTop < inBottom) content = cv::Rect2d(content.x, inTop, content.width, inBottom - inTop);
@@ -235,16 +307,20 @@ RowSample cutRealField(const cv::Mat& grey, const RealField& field, RandomSource
     RowSample sample;
     cv::warpAffine(grey, sample.image, turn, cut.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     sample.text = field.text;
-    sample.pointsLabelled = false;
+    sample.pointsLabelled = field.pointsLabelled;
     sample.kind = "real-" + field.source;
     return sample;
 }
 
 std::string originalPhotoOf(const std::string& path) { return path.substr(0, path.find(".rf.")); }
 
-bool heldOut(const std::string& path, const std::vector<std::string>& sortedOriginals) {
-    const auto at = std::lower_bound(sortedOriginals.begin(), sortedOriginals.end(), originalPhotoOf(path));
-    return (at - sortedOriginals.begin()) % heldOutEvery == heldOutEvery - 1;
+bool heldOut(const std::string& path) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const unsigned char c : std::filesystem::path(originalPhotoOf(path)).filename().string()) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash % heldOutEvery == 0;
 }
 
 }  // namespace readout::train

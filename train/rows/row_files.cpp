@@ -52,30 +52,27 @@ void writeRenderedRows(const std::string& folder, int count, uint64_t seed, int 
     writeTable(std::filesystem::path(folder) / "labels.tsv", rows);
 }
 
-void writeRealRows(const std::string& realFolder, const std::string& folder, uint64_t seed, std::ostream& out) {
+void writeRealRows(const RealPhotoOptions& real, const std::string& folder, uint64_t seed, int threads,
+                   std::ostream& out) {
     std::filesystem::create_directories(folder);
     std::vector<std::string> skipped;
-    const std::vector<RealField> fields = readRealFields(realFolder, &skipped);
+    readRealFields(real.folder, &skipped);
+    const RealPhotoSet set = loadRealPhotoSet(real, threads, out);
+    std::vector<RealField> fields = set.training;
+    for (const std::vector<RealField>* part : {&set.validation, &set.heldOutSource})
+        fields.insert(fields.end(), part->begin(), part->end());
     std::vector<std::string> rows;
-    std::string openPath;
-    cv::Mat grey;
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].path != openPath) {
-            openPath = fields[i].path;
-            grey = cv::imread(openPath, cv::IMREAD_GRAYSCALE);
-        }
-        if (grey.empty()) {
-            skipped.push_back(openPath + ": cannot read the photo");
-            continue;
-        }
         RandomSource random(mixSeed(seed, cutRowsStream, i));
-        const RowSample sample = cutRealField(grey, fields[i], random);
+        const RowSample sample = cutRealField(set.images.at(fields[i].path), fields[i], random);
         const std::string name = numbered("real-", static_cast<int>(i));
         writePng(std::filesystem::path(folder) / name, sample.image);
-        rows.push_back(name + "\t" + sample.text + "\tdigits\t" + sample.kind);
+        rows.push_back(name + "\t" + sample.text + "\t" + (sample.pointsLabelled ? "exact" : "digits") + "\t" +
+                       sample.kind);
     }
     writeTable(std::filesystem::path(folder) / "labels.tsv", rows);
-    out << "cut " << rows.size() << " fields, skipped " << skipped.size() << "\n";
+    out << "cut " << rows.size() << " fields, skipped " << skipped.size() << ", " << set.unplaced.size()
+        << " wait for a harvested row\n";
     for (const std::string& why : skipped) out << "  skipped " << why << "\n";
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "real_rows.h"
+
+namespace readout::train {
+
+// Where a training command's real photos come from.
+struct RealPhotoOptions {
+    std::string folder;     // labels.tsv and boxes.tsv (see readRealFields); "" for none
+    std::string harvested;  // rows harvested for photos labelled without boxes (see harvest_rows.h); "" for none
+    std::string holdOut;    // a source left out of training: all of its photos validate, apart
+};
+
+// The real photos' fields, grey, split into a training and a validation part (heldOut), and the held-out source's.
+// A field without boxes is placed when its image is row-shaped (a crop is its row) or a harvested row is given
+// for it; the others wait for a harvest (unplaced).
+struct RealPhotoSet {
+    std::vector<RealField> training, validation, heldOutSource, unplaced;
+    std::map<std::string, cv::Mat> images;                    // grey, by path
+    std::map<std::string, std::vector<cv::Rect>> digitBoxes;  // of every field of a photo
+};
+
+// Loads them all: one loader for every training command. A malformed labels, boxes or harvested line throws;
+// an image that does not decode is skipped and counted. Prints a summary per source on log.
+RealPhotoSet loadRealPhotoSet(const RealPhotoOptions& options, int threads, std::ostream& log);
+
+}  // namespace readout::train
