@@ -107,7 +107,7 @@ std::string drawRowsAndReadings(const std::vector<unsigned char>& bytes, reader:
         const reader::ColourImage image = reader::decodeColour(bytes.data(), static_cast<int>(bytes.size()));
         if (picture.empty() || image.grey.empty()) return "";
         std::vector<reader::RowRead> rows;
-        reader::readImage(image.grey, models.recogniser, models.sources, &rows, image.colour);
+        reader::readImage(image.grey, models.recogniser, models.sources, &rows, image.colour, &models.scorer);
         const std::vector<std::string> names = reader::sourceNames(models);
         std::map<std::pair<int, int>, int> labelsAt;
         for (const reader::RowRead& row : rows) drawRowRead(picture, row, names.at(row.source), scale, labelsAt);

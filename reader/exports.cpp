@@ -77,7 +77,7 @@ READOUT_READER_API int readoutReaderRead(ReadoutReader* reader, const unsigned c
         const readout::reader::ColourImage image = readout::reader::decodeColour(imageBytes, imageSize);
         if (image.grey.empty()) return finish(READOUT_READER_NOT_AN_IMAGE, count, 0);
         const std::vector<readout::reader::Reading> found = readout::reader::readImage(
-            image.grey, reader->models.recogniser, reader->models.sources, nullptr, image.colour);
+            image.grey, reader->models.recogniser, reader->models.sources, nullptr, image.colour, &reader->models.scorer);
         const int total = static_cast<int>(found.size());
         const int room = readings == nullptr ? 0 : std::max(0, capacity);
         for (int i = 0; i < std::min(total, room); ++i) writeReading(found[static_cast<size_t>(i)], readings[i]);

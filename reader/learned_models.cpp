@@ -11,7 +11,7 @@ bool loadLearnedModels(const std::string& folder, LearnedModels& models, std::st
     const bool withFinder = hasRowFinder(folder);
     if (withFinder && !loadRowFinder(folder, models.finder, error)) return false;
     models.sources = rowSourcesWith(withFinder ? &models.finder : nullptr);
-    return true;
+    return loadReadingScorer(folder, models.scorer, error);
 }
 
 std::vector<std::string> sourceNames(const LearnedModels& models) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "agreeing_readings.h"
+#include "reading_features.h"
 #include "edge_colour_grey.h"
 #include "finder_rows.h"
 #include "image_row.h"
@@ -17,16 +17,6 @@ namespace {
 
 bool hasDigit(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
-// The share of the image's width that a reading's characters span.
-float widthShare(const Reading& reading, int imageWidth) {
-    float left = reading.corners[0].x, right = left;
-    for (const cv::Point2f& p : reading.corners) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-    }
-    return (right - left) / static_cast<float>(std::max(1, imageWidth));
 }
 
 // The rows a source gives, and when it gives the image itself as rows and the usual grey loses the image's edges,
@@ -50,8 +40,13 @@ std::vector<RowSource> rowSourcesWith(cv::dnn::Net* finder) {
     return sources;
 }
 
-std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
-                               std::vector<RowRead>* rowsRead, const cv::Mat& colour) {
+SourcePlaces sourcePlaces(const std::vector<RowSource>& sources) {
+    return {sources.size() > 2 ? size_t{1} : size_t{0}, sources.size() - 1};
+}
+
+std::vector<RowReading> readCandidates(const cv::Mat& grey, cv::dnn::Net& recogniser,
+                                       const std::vector<RowSource>& sources, std::vector<RowRead>* rowsRead,
+                                       const cv::Mat& colour) {
     std::vector<RowReading> readings;
     bool sure = false;
     const bool mayEndTheSearch = rowShaped(grey.size());
@@ -59,15 +54,27 @@ std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, co
         for (const Row& row : rowsInBothGreys(sources[s], s == 0, grey, colour)) {
             Reading reading = readRow(row, recogniser);
             if (rowsRead != nullptr) rowsRead->push_back({s, row.corners, row.score, reading});
+            const float readConfidence = reading.confidence;
             reading.confidence *= row.score;
             if (!hasDigit(reading.text)) continue;
             sure = sure || (s == 0 && mayEndTheSearch && reading.confidence >= sureConfidence &&
                             widthShare(reading, grey.cols) >= sureWidthShare);
-            readings.push_back({std::move(reading), row.textHeight});
+            readings.push_back({std::move(reading), row.textHeight, s, row.score, readConfidence});
         }
     }
-    combineAgreeingReadings(readings);
-    weighByProminence(readings);
+    return readings;
+}
+
+std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
+                               std::vector<RowRead>* rowsRead, const cv::Mat& colour, const ReadingScorer* scorer) {
+    std::vector<RowReading> readings = readCandidates(grey, recogniser, sources, rowsRead, colour);
+    if (scorer != nullptr && !scorer->weights.empty()) {
+        const std::vector<ReadingFeatures> features = readingFeatures(readings, grey.size(), sourcePlaces(sources));
+        for (size_t i = 0; i < readings.size(); ++i)
+            readings[i].reading.confidence = scoredConfidence(*scorer, features[i]);
+    } else {
+        weighByRules(readings);
+    }
     std::stable_sort(readings.begin(), readings.end(), [](const RowReading& a, const RowReading& b) {
         return a.reading.confidence > b.reading.confidence;
     });

@@ -6,6 +6,8 @@
 #include <opencv2/dnn.hpp>
 
 #include "reading.h"
+#include "reading_prominence.h"
+#include "reading_scorer.h"
 #include "row.h"
 
 namespace readout::reader {
@@ -41,7 +43,18 @@ struct RowRead {
 // usual grey loses its edges, the first source (the image as a row) is asked of the image in its edges' colour
 // grey as well (edgeColourGrey). Rows found in a photo are read in the usual grey only: reading them in their own
 // edges' grey too read no more of any photo measured.
+// With a scorer (one with weights), each reading is as sure as the scorer says of its features instead.
 std::vector<Reading> readImage(const cv::Mat& grey, cv::dnn::Net& recogniser, const std::vector<RowSource>& sources,
-                               std::vector<RowRead>* rowsRead = nullptr, const cv::Mat& colour = cv::Mat());
+                               std::vector<RowRead>* rowsRead = nullptr, const cv::Mat& colour = cv::Mat(),
+                               const ReadingScorer* scorer = nullptr);
+
+// The readings readImage chooses from, as read (confidence the recogniser's times the row's), each with its
+// source and parts: what a scorer is trained on.
+std::vector<RowReading> readCandidates(const cv::Mat& grey, cv::dnn::Net& recogniser,
+                                       const std::vector<RowSource>& sources, std::vector<RowRead>* rowsRead = nullptr,
+                                       const cv::Mat& colour = cv::Mat());
+
+// Where the finder's and the windows' rows come among sources made by rowSourcesWith.
+SourcePlaces sourcePlaces(const std::vector<RowSource>& sources);
 
 }  // namespace readout::reader

@@ -32,6 +32,8 @@ Reading readRow(const Row& row, cv::dnn::Net& recogniser) {
     Reading reading;
     reading.text = textOf(chars);
     reading.confidence = confidenceOf(chars, missedChance(scores, chars));
+    reading.leastCharacter = 1.0f;
+    for (const DecodedChar& c : chars) reading.leastCharacter = std::min(reading.leastCharacter, c.probability);
     reading.corners = row.corners;
     if (chars.empty()) return reading;
     // Output column c covers the row's input columns [c, c + 1) * stride, of which the row fills the first part.

@@ -13,6 +13,7 @@ struct Reading {
     std::string text;
     float confidence = 0;
     std::array<cv::Point2f, 4> corners;
+    float leastCharacter = 0;  // the least probability among its characters (1 for no character)
 };
 
 }  // namespace readout::reader

@@ -39,7 +39,7 @@ bool sameRow(const cv::Rect2f& a, const cv::Rect2f& b) {
 
 }  // namespace
 
-void weighByProminence(std::vector<RowReading>& readings) {
+std::vector<Prominence> prominenceOf(const std::vector<RowReading>& readings) {
     std::vector<cv::Rect2f> bounds;
     std::vector<std::string> digits;
     for (const RowReading& r : readings) {
@@ -65,13 +65,23 @@ void weighByProminence(std::vector<RowReading>& readings) {
     for (size_t i = 0; i < readings.size(); ++i)
         if (aboutAsTallest(i) && static_cast<int>(digits[i].size()) >= prominentRowDigits)
             topmostMiddle = std::min(topmostMiddle, bounds[i].y + bounds[i].height / 2);
+    std::vector<Prominence> prominence(readings.size());
+    for (size_t i = 0; i < readings.size(); ++i) {
+        if (readings[i].textHeight > 0 && tallest > 0) prominence[i].heightShare = std::min(1.0f, rowHeight[i] / tallest);
+        prominence[i].fragment = fragment[i];
+        prominence[i].lowerRow =
+            aboutAsTallest(i) && bounds[i].y + bounds[i].height / 2 > topmostMiddle + rowHeight[i] / 2;
+    }
+    return prominence;
+}
+
+void weighByProminence(std::vector<RowReading>& readings) {
+    const std::vector<Prominence> prominence = prominenceOf(readings);
     for (size_t i = 0; i < readings.size(); ++i) {
         float& confidence = readings[i].reading.confidence;
-        if (readings[i].textHeight > 0 && tallest > 0)
-            confidence *= static_cast<float>(std::pow(std::min(1.0f, rowHeight[i] / tallest), prominencePower));
-        if (fragment[i]) confidence *= fragmentFactor;
-        if (aboutAsTallest(i) && bounds[i].y + bounds[i].height / 2 > topmostMiddle + rowHeight[i] / 2)
-            confidence *= lowerRowFactor;
+        confidence *= static_cast<float>(std::pow(prominence[i].heightShare, prominencePower));
+        if (prominence[i].fragment) confidence *= fragmentFactor;
+        if (prominence[i].lowerRow) confidence *= lowerRowFactor;
     }
 }
 

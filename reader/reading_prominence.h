@@ -7,10 +7,13 @@
 namespace readout::reader {
 
 // A reading and the height of its row's characters in image pixels (0 when its source cannot tell, as for the
-// image read whole).
+// image read whole), with where it came from and how sure its parts were.
 struct RowReading {
     Reading reading;
     float textHeight = 0;
+    size_t source = 0;         // the row source's place among the sources
+    float rowScore = 1;        // how sure the source is of the row
+    float readConfidence = 0;  // the recogniser's, before the row's score
 };
 
 // A display's reading is its most prominent number: a pump's sale stands above its smaller volume and price, a
@@ -33,6 +36,15 @@ constexpr float lowerRowFactor = 0.9f;
 // stand apart by at most this share of the taller one's height.
 constexpr float sameRowOverlap = 0.5f;
 constexpr float sameRowCentreShift = 0.25f;
+
+// How a reading stands among the others: its row's height as a share of the tallest (1 when unknown), whether it
+// is a fragment of a longer reading of its row, and whether it lies in a lower row as tall as the top one.
+struct Prominence {
+    float heightShare = 1;
+    bool fragment = false;
+    bool lowerRow = false;
+};
+std::vector<Prominence> prominenceOf(const std::vector<RowReading>& readings);
 
 // Multiplies each reading's confidence by its prominence, for a fragment of a longer reading the fragment factor,
 // and for a reading of a lower row as tall as the top one the lower row's factor; readings of unknown height keep

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         if (image.grey.empty()) continue;
         std::vector<readout::reader::RowRead> rows;
         const std::vector<readout::reader::Reading> readings =
-            readout::reader::readImage(image.grey, models.recogniser, models.sources, &rows, image.colour);
+            readout::reader::readImage(image.grey, models.recogniser, models.sources, &rows, image.colour, &models.scorer);
         const std::string answer = readings.empty() ? "" : readings.front().text;
         const bool right = readout::labels::matchesLabel(answer, label.expected, label.mode);
         std::map<std::string, bool> held;  // by row source: whether a row of it reads the label, points dropped
