@@ -12,6 +12,7 @@
 #include "evaluate_labels.h"
 #include "finder_trainer.h"
 #include "recogniser_trainer.h"
+#include "scorer_trainer.h"
 #include "explain.h"
 #include "forward_timing.h"
 #include "fronts/front_files.h"
@@ -33,14 +34,21 @@ const char* usage =
     "      train and write PREFIX.prototxt and PREFIX.caffemodel (default models/readout); the networks of the\n"
     "      rounds before the last train for --early-epochs\n"
     "  readout-train --recogniser [--rows N] [--real-rows N] [--real FOLDER] [--harvested FILE]\n"
-    "                [--hold-out SOURCE] [--epochs E] [--seed S] [--threads T] [--output FOLDER]\n"
-    "      train the row recogniser on N rendered rows and N real rows (cut from the photos of FOLDER) per epoch\n"
-    "      and write FOLDER/row-recogniser.prototxt and .caffemodel (default models)\n"
+    "                [--hold-out SOURCE] [--only-labelled-points] [--epochs E] [--seed S] [--threads T]\n"
+    "                [--output FOLDER]\n"
+    "      train the row recogniser on N rendered rows and N real rows (cut from the photos of FOLDER, with the\n"
+    "      rows harvested for those without boxes; a held-out source only validates) per epoch and write\n"
+    "      FOLDER/row-recogniser.prototxt and .caffemodel (default models); --only-labelled-points leaves out\n"
+    "      the real rows whose labels do not name their points\n"
     "  readout-train --finder [--fronts N] [--real-examples N] [--real FOLDER] [--harvested FILE]\n"
     "                [--hold-out SOURCE] [--validation-fronts N] [--epochs E] [--seed S] [--threads T]\n"
     "                [--output FOLDER]\n"
     "      train the row finder on N rendered device fronts and N changed real photos (of FOLDER) per epoch and\n"
     "      write FOLDER/row-finder.prototxt and .caffemodel (default models)\n"
+    "  readout-train --scorer --real FOLDER [--harvested FILE] [--hold-out SOURCE] [--model FOLDER]\n"
+    "                [--threads T] [--output FOLDER]\n"
+    "      train the reading scorer on the readings of the reader of --model (default models) of the real photos'\n"
+    "      validation part and write reading-scorer.txt into --output (default: the model folder)\n"
     "  readout-train --render-scenes N FOLDER [--seed S]   held-out scenes with labels.tsv\n"
     "  readout-train --render-examples FOLDER [--seed S]   a few example images with expected.tsv\n"
     "  readout-train --render-rows N FOLDER [--seed S]     rendered number rows with labels.tsv\n"
@@ -96,6 +104,8 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.trainer.output = a.recogniser.output = a.finder.output = argv[++i];
         } else if (arg == "--recogniser") {
             a.command = "recogniser";
+        } else if (arg == "--scorer") {
+            a.command = "scorer";
         } else if (arg == "--finder") {
             a.command = "finder";
         } else if (arg == "--fronts" && hasValue) {
@@ -112,6 +122,8 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.recogniser.real.folder = a.finder.real.folder = argv[++i];
         } else if (arg == "--harvested" && hasValue) {
             a.recogniser.real.harvested = a.finder.real.harvested = argv[++i];
+        } else if (arg == "--only-labelled-points") {
+            a.recogniser.onlyLabelledPoints = true;
         } else if (arg == "--hold-out" && hasValue) {
             a.recogniser.real.holdOut = a.finder.real.holdOut = argv[++i];
         } else if (arg == "--model" && hasValue) {
@@ -229,6 +241,13 @@ int main(int argc, char** argv) {
                       << " microseconds (median of " << benchmarkPasses << ")\n";
         } else if (a.command == "finder") {
             if (!readout::train::runFinderTrainer(a.finder, std::cout)) return 1;
+        } else if (a.command == "scorer") {
+            readout::train::ScorerTrainerOptions scorer;
+            scorer.real = a.recogniser.real;
+            scorer.models = a.model == "models/readout" ? "models" : a.model;
+            scorer.output = a.trainer.output == "models/readout" ? scorer.models : a.trainer.output;
+            scorer.threads = a.trainer.harvestThreads;
+            if (!readout::train::runScorerTrainer(scorer, std::cout)) return 1;
         } else if (a.command == "recogniser") {
             if (!readout::train::runRecogniserTrainer(a.recogniser, std::cout)) return 1;
         } else if (!readout::train::runTrainer(a.trainer, std::cout)) {

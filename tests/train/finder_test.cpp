@@ -64,6 +64,19 @@ TEST(FinderTargets, WeighNothingAroundACoreAndEverythingElse) {
     EXPECT_EQ(cv::countNonZero(finderTargets({}, {40, 30}).core), 0);
 }
 
+// A pump photo labelled by its volume alone: the sale above it and the price below are neither rows nor not.
+TEST(FinderTargets, WeighNothingInTheUnsureBandAboutAHarvestedRowButItsCore) {
+    const RowQuad volume = quadAround({160, 120}, 120, 24, 0);
+    const FinderTargets t = finderTargets({volume}, {40, 30}, {unsureAround(volume)});
+    EXPECT_EQ(t.core.at<float>(14, 19), 1.0f) << "the volume's middle stays a row";
+    EXPECT_EQ(t.weight.at<float>(14, 19), 1.0f);
+    EXPECT_EQ(t.weight.at<float>(14 - 8, 19), 0.0f) << "the sale's place, three heights above";
+    EXPECT_EQ(t.weight.at<float>(14 + 8, 19), 0.0f) << "the price's place, below";
+    EXPECT_EQ(t.weight.at<float>(14, 19 + 10), 0.0f) << "a height past its end";
+    EXPECT_EQ(t.weight.at<float>(14, 36), 1.0f) << "beside the display, beyond the band";
+    EXPECT_EQ(t.weight.at<float>(2, 19), 1.0f) << "far above: not a row";
+}
+
 TEST(FinderNetwork, ExportsWithItsNormalisationFoldedSoOpenCVComputesWhatLibtorchDoes) {
     torch::manual_seed(5);
     FinderNet net;

@@ -138,5 +138,104 @@ TEST(CutRealField, LevelsATiltedField) {
     for (int i = 2; i < count; ++i) EXPECT_NEAR(centres.at<double>(i, 1), centres.at<double>(1, 1), 1.5);
 }
 
+// A point may be boxed or not; either way the point's box is no digit's. A photo labelled without boxes waits for
+// its row, and a whole-litres label's text is not known until then.
+TEST(ReadRealFields, ReadsPointsBoxedOrNotAndLeavesUnboxedPhotosUnplaced) {
+    const std::string folder = readout::testing::temporaryFolder();
+    writeFile(folder + "/labels.tsv",
+              "path\texpected\tmode\tsource\n"
+              "p.png\t1.5\texact\tmeters\n"
+              "q.png\t2.7\texact\tmeters\n"
+              "crop.png\t0042.1\texact\tcrops\n"
+              "pump.jpg\t17\twhole-litres\tpumps\n"
+              "two.png\t12 34\tdigits\tbench\n");
+    writeFile(folder + "/boxes.tsv", std::string(boxesHeader) +
+                                         "p.png\t100\t50\t0\t0\t1\t10\t10\t10\t20\n"
+                                         "p.png\t100\t50\t0\t1\t.\t21\t26\t3\t4\n"
+                                         "p.png\t100\t50\t0\t2\t5\t26\t10\t10\t20\n"
+                                         "q.png\t100\t50\t0\t0\t2\t10\t10\t10\t20\n"
+                                         "q.png\t100\t50\t0\t1\t7\t26\t10\t10\t20\n");
+    std::vector<std::string> skipped;
+    const std::vector<RealField> fields = readRealFields(folder, &skipped);
+    ASSERT_EQ(fields.size(), 4u);
+    for (int i : {0, 1}) {
+        EXPECT_TRUE(fields[i].placed) << i;
+        EXPECT_TRUE(fields[i].pointsLabelled) << i;
+        ASSERT_EQ(fields[i].digits.size(), 2u) << i;
+        EXPECT_EQ(fields[i].box, cv::Rect(10, 10, 26, 20)) << i;
+    }
+    EXPECT_EQ(fields[0].text, "1.5");
+    EXPECT_EQ(fields[1].text, "2.7");
+    EXPECT_FALSE(fields[2].placed);
+    EXPECT_EQ(fields[2].text, "0042.1");
+    EXPECT_FALSE(fields[3].placed);
+    EXPECT_EQ(fields[3].text, "");
+    EXPECT_EQ(fields[3].label, "17");
+    EXPECT_EQ(fields[3].mode, labels::LabelMode::wholeLitres);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_NE(skipped[0].find("two.png field 0: no boxes for 2 fields"), std::string::npos) << skipped[0];
+}
+
+TEST(ReadRealFields, AMalformedBoxesLineStopsWithItsPlace) {
+    const struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"a.png\t100\t50\t0\t0\t1\t10\t10\t10\n", "9 columns"},
+        {"a.png\t100\t50\t0\t0\tx\t10\t10\t10\t20\n", "char is a digit or '.'"},
+        {"a.png\t100\t50\t0\t0\t1\t10\tten\t10\t20\n", "y is not a whole number"},
+        {"a.png\t100\t50\t-1\t0\t1\t10\t10\t10\t20\n", "row is not a whole number"},
+    };
+    for (const auto& c : cases) {
+        const std::string folder = readout::testing::temporaryFolder();
+        writeFile(folder + "/labels.tsv", "path\texpected\tmode\tsource\na.png\t1\tdigits\tbench\n");
+        writeFile(folder + "/boxes.tsv", std::string(boxesHeader) + "a.png\t100\t50\t0\t0\t1\t1\t1\t5\t5\n" + c.line);
+        try {
+            readRealFields(folder);
+            ADD_FAILURE() << c.line;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("boxes.tsv line 3: " + std::string(c.why)), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+// A row placed by its corners is cut level along them, its label and points as given.
+TEST(PlaceField, CutsARowAlongItsCorners) {
+    RealField field;
+    field.source = "pumps";
+    cv::Mat photo = cv::Mat::zeros(200, 300, CV_8U);
+    const cv::RotatedRect row(cv::Point2f(150, 100), cv::Size2f(120, 30), 10);
+    cv::Point2f p[4];
+    row.points(p);  // bottom left, top left, top right, bottom right
+    std::vector<cv::Point> outline = {p[0], p[1], p[2], p[3]};
+    cv::fillConvexPoly(photo, outline, cv::Scalar(255));
+    placeField(field, {p[1], p[2], p[3], p[0]}, "17.74");
+    EXPECT_TRUE(field.placed);
+    EXPECT_TRUE(field.pointsLabelled);
+    EXPECT_NEAR(field.angle, 10, 1e-3);
+    RandomSource random(1);
+    const RowSample sample = cutRealField(photo, field, random);
+    EXPECT_EQ(sample.text, "17.74");
+    EXPECT_TRUE(sample.pointsLabelled);
+    // Level: the white band fills whole rows of the cut, from side to side of the band.
+    cv::Mat rowsLit;
+    cv::reduce(sample.image > 128, rowsLit, 1, cv::REDUCE_MAX);
+    EXPECT_NEAR(cv::countNonZero(rowsLit), 30, 3);
+    EXPECT_GE(sample.image.cols, 120 + 2 * 2);
+}
+
+TEST(HeldOut, KeepsEveryCopyOfAPhotoWithItsOriginalAndHoldsOutAboutATenth) {
+    int held = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string original = "photos/meter-" + std::to_string(i) + ".jpg";
+        held += heldOut(original);
+        EXPECT_EQ(heldOut(original + ".rf.0123.jpg"), heldOut(original)) << i;
+        EXPECT_EQ(heldOut("elsewhere/meter-" + std::to_string(i) + ".jpg"), heldOut(original)) << i;
+    }
+    EXPECT_GT(held, 60);
+    EXPECT_LT(held, 140);
+}
+
 }  // namespace
 }  // namespace readout::train

@@ -91,7 +91,11 @@ std::vector<LabelledRow> realRows(const RealPhotoSet& photos, const std::vector<
 bool runRecogniserTrainer(const RecogniserTrainerOptions& options, std::ostream& log) {
     const auto start = std::chrono::steady_clock::now();
     const uint64_t seed = options.training.seed;
-    const RealPhotoSet photos = loadRealPhotoSet(options.real, options.threads, log);
+    RealPhotoSet photos = loadRealPhotoSet(options.real, options.threads, log);
+    if (options.onlyLabelledPoints)
+        photos.training.erase(std::remove_if(photos.training.begin(), photos.training.end(),
+                                             [](const RealField& f) { return !f.pointsLabelled; }),
+                              photos.training.end());
     std::vector<ValidationSet> validation = {
         {"rendered", renderedRows(options.validationRows, seed, validationStream, 0, options.threads)}};
     const auto addValidation = [&](const std::string& name, const std::vector<RealField>& fields) {

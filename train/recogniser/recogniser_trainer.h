@@ -12,6 +12,7 @@ struct RecogniserTrainerOptions {
     int renderedRows = 30000;  // rendered anew for every epoch
     int realRows = 10000;      // cut anew for every epoch from the real photos' fields, when there are any
     RealPhotoOptions real;     // the real photos, their harvested rows and a source held out
+    bool onlyLabelledPoints = false;  // train on the real rows whose labels name their points only
     int validationRows = 1500; // rendered, and as many real ones as the held-out photos give
     int threads = 2;
     RecogniserOptions training;

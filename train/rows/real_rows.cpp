@@ -275,9 +275,16 @@ void placeField(RealField& field, const std::array<cv::Point2f, 4>& corners, con
     field.corners = corners;
     field.text = text;
     field.pointsLabelled = field.pointsLabelled || text.find('.') != std::string::npos;
-    field.box = cv::boundingRect(std::vector<cv::Point2f>(corners.begin(), corners.end()));
-    const cv::Point2f top = corners[1] - corners[0];
-    const double degrees = std::atan2(top.y, top.x) * 180.0 / pi;
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (const cv::Point2f& p : corners) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    field.box = cv::Rect(cv::Point(cvFloor(left), cvFloor(top)), cv::Point(cvCeil(right), cvCeil(bottom)));
+    const cv::Point2f topEdge = corners[1] - corners[0];
+    const double degrees = std::atan2(topEdge.y, topEdge.x) * 180.0 / pi;
     field.angle = std::abs(degrees) > maxLevellingDegrees || std::abs(degrees) < minLevellingDegrees ? 0.0 : degrees;
     field.room = cv::Rect2d();
     field.placed = true;

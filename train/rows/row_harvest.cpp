@@ -4,11 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "decode_colour.h"
-#include "files/file_bytes.h"
 #include "harvested_rows.h"
 #include "labels/reading_match.h"
-#include "learned_models.h"
+#include "photo_readers.h"
 #include "read_image.h"
 #include "scene_batch.h"
 
@@ -16,16 +14,13 @@ namespace readout::train {
 
 namespace {
 
-// A pump shows its volume with two decimals (a few with one): a reading with one is more often the volume with its
-// last digit lost, so it is taken only where no reading the label allows has two.
-constexpr size_t volumeDecimals = 2;
-
 size_t decimalsOf(const std::string& text) {
     const size_t point = text.find('.');
     return point == std::string::npos ? 0 : text.size() - point - 1;
 }
 
-// The reading the label allows, or nullptr.
+}  // namespace
+
 const reader::Reading* allowedReading(const std::vector<reader::Reading>& readings, const RealField& field) {
     const reader::Reading* chosen = nullptr;
     for (const reader::Reading& reading : readings) {
@@ -36,27 +31,17 @@ const reader::Reading* allowedReading(const std::vector<reader::Reading>& readin
     return chosen;
 }
 
-}  // namespace
-
 int harvestRows(const RealPhotoOptions& real, const std::string& modelFolder, const std::string& output, int threads,
                 std::ostream& log) {
     RealPhotoOptions unharvested = real;
     unharvested.harvested.clear();
     const RealPhotoSet set = loadRealPhotoSet(unharvested, threads, log);
-    std::vector<std::unique_ptr<reader::LearnedModels>> models;
-    for (int t = 0; t < threads; ++t) {
-        models.push_back(std::make_unique<reader::LearnedModels>());
-        std::string error;
-        if (!reader::loadLearnedModels(modelFolder, *models.back(), error)) throw std::runtime_error(error);
-    }
+    const std::vector<std::unique_ptr<reader::LearnedModels>> models = openReaders(modelFolder, threads);
     const std::string folder = real.folder + "/";
     std::vector<HarvestedRow> found(set.unplaced.size());
     forEachIndex(0, static_cast<int>(set.unplaced.size()), threads, [&](int i, int worker) {
         const RealField& field = set.unplaced[static_cast<size_t>(i)];
-        std::vector<unsigned char> bytes;
-        std::string error;
-        if (!files::readFileBytes(field.path, bytes, error)) return;
-        const reader::ColourImage image = reader::decodeColour(bytes.data(), static_cast<int>(bytes.size()));
+        const reader::ColourImage image = decodePhoto(field.path);
         if (image.grey.empty()) return;
         reader::LearnedModels& m = *models[static_cast<size_t>(worker)];
         const std::vector<reader::Reading> readings =
