@@ -12,6 +12,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "fronts/quad_geometry.h"
 #include "labels/labels_file.h"
 
 namespace readout::train {
@@ -275,14 +276,9 @@ void placeField(RealField& field, const std::array<cv::Point2f, 4>& corners, con
     field.corners = corners;
     field.text = text;
     field.pointsLabelled = field.pointsLabelled || text.find('.') != std::string::npos;
-    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-    for (const cv::Point2f& p : corners) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    field.box = cv::Rect(cv::Point(cvFloor(left), cvFloor(top)), cv::Point(cvCeil(right), cvCeil(bottom)));
+    const cv::Rect2f bounds = boundsOf({RowQuad{corners}});
+    field.box = cv::Rect(cv::Point(cvFloor(bounds.x), cvFloor(bounds.y)),
+                         cv::Point(cvCeil(bounds.br().x), cvCeil(bounds.br().y)));
     const cv::Point2f topEdge = corners[1] - corners[0];
     const double degrees = std::atan2(topEdge.y, topEdge.x) * 180.0 / pi;
     field.angle = std::abs(degrees) > maxLevellingDegrees || std::abs(degrees) < minLevellingDegrees ? 0.0 : degrees;
