@@ -56,6 +56,7 @@ const char* usage =
     "  readout-train --harvest REALTRAIN FILE [--model FOLDER] [--threads T]\n"
     "      read the photos labelled without boxes with the learned reader of FOLDER (default models) and write the\n"
     "      rows of the readings their labels allow to FILE\n"
+    "  readout-train --validation-labels REALTRAIN FILE   a labels file of the validation part's photos\n"
     "  readout-train --cut-real-rows REALTRAIN FOLDER [--harvested FILE] [--seed S]\n"
     "      the placed fields of real photos as rows\n"
     "  readout-train --real-photos REALTRAIN FOLDER [--close-ups] [--seed S]\n"
@@ -150,6 +151,10 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.command = "harvest";
             a.labels = argv[++i];
             a.folder = argv[++i];
+        } else if (arg == "--validation-labels" && i + 2 < argc) {
+            a.command = "validation-labels";
+            a.labels = argv[++i];
+            a.folder = argv[++i];
         } else if (arg == "--cut-real-rows" && i + 2 < argc) {
             a.command = "real-rows";
             a.labels = argv[++i];
@@ -219,6 +224,8 @@ int main(int argc, char** argv) {
             a.recogniser.real.folder = a.labels;
             readout::train::harvestRows(a.recogniser.real, a.model == "models/readout" ? "models" : a.model, a.folder,
                                         a.trainer.harvestThreads, std::cout);
+        } else if (a.command == "validation-labels") {
+            readout::train::writeValidationLabels(a.labels, a.folder, std::cout);
         } else if (a.command == "real-rows") {
             a.recogniser.real.folder = a.labels;
             readout::train::writeRealRows(a.recogniser.real, a.folder, a.trainer.training.seed,

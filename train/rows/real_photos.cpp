@@ -47,6 +47,22 @@ const RealField* mostProminentField(const std::vector<const RealField*>& photoFi
     return best;
 }
 
+std::vector<RealField> mainFields(const std::vector<RealField>& fields) {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<const RealField*>> byPath;
+    for (const RealField& f : fields) {
+        if (byPath[f.path].empty()) order.push_back(f.path);
+        byPath[f.path].push_back(&f);
+    }
+    std::vector<RealField> main;
+    for (const std::string& path : order) {
+        const std::vector<const RealField*>& photo = byPath[path];
+        const RealField* field = photo.size() == 1 ? photo[0] : mostProminentField(photo);
+        if (field != nullptr) main.push_back(*field);
+    }
+    return main;
+}
+
 cv::Rect closeUpAround(const cv::Rect& field, cv::Size photo, RandomSource& random) {
     double height = field.height * random.uniform(minCloseUpRows, maxCloseUpRows);
     double width = height * closeUpAspect;
@@ -61,6 +77,20 @@ cv::Rect closeUpAround(const cv::Rect& field, cv::Size photo, RandomSource& rand
     crop.x = std::clamp(crop.x, 0, std::max(0, photo.width - crop.width));
     crop.y = std::clamp(crop.y, 0, std::max(0, photo.height - crop.height));
     return crop & cv::Rect(cv::Point(0, 0), photo);
+}
+
+void writeValidationLabels(const std::string& realFolder, const std::string& file, std::ostream& out) {
+    std::vector<RealField> validation;
+    for (const RealField& f : readRealFields(realFolder))
+        if (heldOut(f.path)) validation.push_back(f);
+    std::ofstream table(file);
+    if (!table) throw std::runtime_error("cannot write " + file);
+    table << "path\texpected\tmode\tsource\n";
+    const std::vector<RealField> photos = mainFields(validation);
+    for (const RealField& f : photos)
+        table << std::filesystem::absolute(f.path).string() << "\t" << f.label << "\t" << labels::modeName(f.mode)
+              << "\t" << f.source << "\n";
+    out << "wrote " << photos.size() << " validation photos to " << file << "\n";
 }
 
 void writeRealPhotos(const std::string& realFolder, const std::string& folder, bool closeUps, uint64_t seed,

@@ -16,6 +16,15 @@ namespace readout::train {
 // average (a timer above its smaller fields); nullptr when the photo has none.
 const RealField* mostProminentField(const std::vector<const RealField*>& photoFields);
 
+// The photo's reading as a user expects it, one field a photo, in the fields' order: a photo's one field, or of
+// several the most prominent (mostProminentField).
+std::vector<RealField> mainFields(const std::vector<RealField>& fields);
+
+// Writes a labels file (absolute paths; the main field of each photo, as its mode says, whole-litres as labelled)
+// of the validation part of a folder of labelled photos, those not yet placed among them, so that the reader
+// can be measured on it with readout --expect.
+void writeValidationLabels(const std::string& realFolder, const std::string& file, std::ostream& out);
+
 // A close-up of a field as a phone held near the display frames it: the field 2.2 to 3.5 times its height tall
 // (or 1.3 times its width wide, if longer), 1.6 times as wide as tall, off centre by up to 0.3 of the room
 // around it, moved inside the photo and cut to it: it always holds the whole field.

@@ -10,22 +10,6 @@
 
 namespace readout::train {
 
-std::vector<RealField> mainFields(const std::vector<RealField>& fields) {
-    std::vector<std::string> order;
-    std::map<std::string, std::vector<const RealField*>> byPath;
-    for (const RealField& f : fields) {
-        if (byPath[f.path].empty()) order.push_back(f.path);
-        byPath[f.path].push_back(&f);
-    }
-    std::vector<RealField> main;
-    for (const std::string& path : order) {
-        const std::vector<const RealField*>& photo = byPath[path];
-        const RealField* field = photo.size() == 1 ? photo[0] : mostProminentField(photo);
-        if (field != nullptr) main.push_back(*field);
-    }
-    return main;
-}
-
 std::vector<ScorerExample> scorerExamples(const std::vector<RealField>& fields, const std::string& modelFolder,
                                           int threads) {
     const std::vector<std::unique_ptr<reader::LearnedModels>> readers = openReaders(modelFolder, threads);

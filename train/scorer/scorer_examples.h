@@ -15,10 +15,6 @@ struct ScorerExample {
     size_t photo = 0;  // the photo's place in the fields read
 };
 
-// The photo's reading as a user expects it, one field a photo, in the fields' order: a photo's one field, or of
-// several the most prominent (mostProminentField).
-std::vector<RealField> mainFields(const std::vector<RealField>& fields);
-
 // Reads each field's photo with the learned reader of modelFolder (one per thread) and gives every reading it
 // chooses from, with its features, right when it matches the field's label as its mode says. A photo that does not
 // decode gives none.

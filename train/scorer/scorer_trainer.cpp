@@ -8,6 +8,7 @@
 
 #include "fit_scorer.h"
 #include "reading_scorer.h"
+#include "rows/real_photos.h"
 #include "scorer_examples.h"
 
 namespace readout::train {
