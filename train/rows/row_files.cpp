@@ -67,7 +67,9 @@ void writeRealRows(const RealPhotoOptions& real, const std::string& folder, uint
         const RowSample sample = cutRealField(set.images.at(fields[i].path), fields[i], random);
         const std::string name = numbered("real-", static_cast<int>(i));
         writePng(std::filesystem::path(folder) / name, sample.image);
-        rows.push_back(name + "\t" + sample.text + "\t" + (sample.pointsLabelled ? "exact" : "digits") + "\t" +
+        // The validation part's rows apart, by their source's name, so that choices can be measured on them.
+        const std::string part = i < set.training.size() ? "" : "validation-";
+        rows.push_back(name + "\t" + sample.text + "\t" + (sample.pointsLabelled ? "exact" : "digits") + "\t" + part +
                        sample.kind);
     }
     writeTable(std::filesystem::path(folder) / "labels.tsv", rows);

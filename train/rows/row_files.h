@@ -13,8 +13,9 @@ namespace readout::train {
 void writeRenderedRows(const std::string& folder, int count, uint64_t seed, int threads);
 
 // Cuts every placed field of a folder of labelled photos once (seeded margins) and writes the rows into folder with
-// a labels.tsv (mode exact where the row's points are labelled, else digits); reports on out how many were cut and
-// skipped, and why.
+// a labels.tsv (mode exact where the row's points are labelled, else digits; source the row's kind, after
+// "validation-" for the validation part's and a held-out source's); reports on out how many were cut and skipped,
+// and why.
 void writeRealRows(const RealPhotoOptions& real, const std::string& folder, uint64_t seed, int threads,
                    std::ostream& out);
 
