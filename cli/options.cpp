@@ -248,8 +248,9 @@ Options:
   -j, --jobs N          read with N worker processes (default 1); the output is the same as with 1
   -m, --model DIR       the models in DIR: for exact and harder one .prototxt and one .caffemodel file (the
                         glyph network), for learned row-recogniser.prototxt and row-recogniser.caffemodel (and
-                        the row finder's row-finder.prototxt and row-finder.caffemodel, when there); without
-                        --engine, a folder that lacks the row recogniser is read by exact
+                        the row finder's row-finder.prototxt and row-finder.caffemodel and the reading
+                        scorer's reading-scorer.txt, when there); without --engine, a folder that lacks the
+                        row recogniser is read by exact
       --prototxt FILE   exact and harder: the glyph network's description; goes with --weights; without
                         --engine it selects exact
       --weights FILE    exact and harder: the glyph network's trained weights (.caffemodel)

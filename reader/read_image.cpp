@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "reading_features.h"
 #include "edge_colour_grey.h"
 #include "finder_rows.h"
 #include "image_row.h"
 #include "read_row.h"
-#include "reading_prominence.h"
+#include "reading_features.h"
 #include "window_rows.h"
 
 namespace readout::reader {
