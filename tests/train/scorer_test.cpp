@@ -40,8 +40,11 @@ TEST(FitScorer, LearnsWhichFeatureTellsAndRanksTheRightReadingFirst) {
     const std::vector<ScorerExample> examples = drawnExamples(400, 3);
     const reader::ReadingScorer scorer = fitScorer(examples, every(examples));
     ASSERT_EQ(scorer.weights.size(), reader::readingFeatureNames.size());
-    for (size_t j = 0; j < scorer.weights.size(); ++j)
-        if (j != 1) EXPECT_LT(std::abs(scorer.weights[j]), 0.5 * scorer.weights[1]) << reader::readingFeatureNames[j];
+    for (size_t j = 0; j < scorer.weights.size(); ++j) {
+        if (j != 1) {
+            EXPECT_LT(std::abs(scorer.weights[j]), 0.5 * scorer.weights[1]) << reader::readingFeatureNames[j];
+        }
+    }
     const std::vector<ScorerExample> fresh = drawnExamples(400, 4);
     int right = 0, rightByNoise = 0;
     for (const TopReading& t : topReadings(fresh, every(fresh), scorer)) right += t.right;
