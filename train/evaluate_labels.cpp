@@ -72,8 +72,9 @@ double evaluateLabels(const std::string& labelsPath, const std::string& sources,
     Tally all;
     for (size_t i = 0; i < rows.size(); ++i) {
         const Label& label = rows[i];
-        const bool exact = labels::matchesLabel(readings[i], label.expected, labels::LabelMode::exact);
-        const bool digits = labels::matchesDigits(readings[i], label.expected);
+        // A whole-litres label is a rounded amount: its match is its exact and its digits-only figure alike.
+        const bool exact = labels::matchesWithPoint(readings[i], label.expected, label.mode);
+        const bool digits = labels::matchesWithoutPoint(readings[i], label.expected, label.mode);
         const bool inMode = labels::matchesLabel(readings[i], label.expected, label.mode);
         for (Tally* t : {&bySource[label.source], &all}) {
             ++t->images;
