@@ -7,7 +7,6 @@
 #include <opencv2/core.hpp>
 
 #include "labels/labels_file.h"
-
 #include "random_source.h"
 #include "row_sample.h"
 
@@ -41,7 +40,8 @@ struct RealField {
 // across the gap to one beside it.
 std::vector<RealField> readRealFields(const std::string& folder, std::vector<std::string>* skipped = nullptr);
 
-// Places an unplaced field on its row: its corners and what the row shows (points labelled as the text has one).
+// Places an unplaced field on its row: its corners and what the row shows (its points labelled when its label
+// names them or the text has one).
 void placeField(RealField& field, const std::array<cv::Point2f, 4>& corners, const std::string& text);
 
 // The photo a real image was made from: augmented copies share the name before ".rf.".
