@@ -45,7 +45,7 @@ bench: build
 measure: build
 	$(BUILD)/bench/measure_photos --repeat 5 $(LABELS)
 
-# Hostile inputs, each read in a process of its own: input, code, time and peak memory (the README's table).
+# Hostile inputs, each read in a process of its own: input, code, time and peak memory (docs/reliability.md's table).
 reliability: build
 	$(BUILD)/bench/readout-reliability
 
