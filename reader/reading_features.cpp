@@ -44,9 +44,11 @@ void weighByRules(std::vector<RowReading>& readings) {
 
 std::vector<ReadingFeatures> readingFeatures(const std::vector<RowReading>& readings, cv::Size image,
                                              SourcePlaces places) {
-    std::vector<RowReading> ruled = readings;
-    weighByRules(ruled);
+    // Prominence looks at the rows, not the confidences: measured once, for the rules and as features.
     const std::vector<Prominence> prominence = prominenceOf(readings);
+    std::vector<RowReading> ruled = readings;
+    combineAgreeingReadings(ruled);
+    weighByProminence(ruled, prominence);
     std::map<std::string, int> readsOf;
     size_t longest = 1;
     for (const RowReading& r : readings) {

@@ -75,8 +75,9 @@ std::vector<Prominence> prominenceOf(const std::vector<RowReading>& readings) {
     return prominence;
 }
 
-void weighByProminence(std::vector<RowReading>& readings) {
-    const std::vector<Prominence> prominence = prominenceOf(readings);
+void weighByProminence(std::vector<RowReading>& readings) { weighByProminence(readings, prominenceOf(readings)); }
+
+void weighByProminence(std::vector<RowReading>& readings, const std::vector<Prominence>& prominence) {
     for (size_t i = 0; i < readings.size(); ++i) {
         float& confidence = readings[i].reading.confidence;
         confidence *= static_cast<float>(std::pow(prominence[i].heightShare, prominencePower));

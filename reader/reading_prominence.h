@@ -50,5 +50,7 @@ std::vector<Prominence> prominenceOf(const std::vector<RowReading>& readings);
 // and for a reading of a lower row as tall as the top one the lower row's factor; readings of unknown height keep
 // their prominence.
 void weighByProminence(std::vector<RowReading>& readings);
+// The same, by prominences already measured (prominenceOf the same readings).
+void weighByProminence(std::vector<RowReading>& readings, const std::vector<Prominence>& prominence);
 
 }  // namespace readout::reader

@@ -66,7 +66,8 @@ TEST(Calibrated, MakesTheBestReadingsAsSureAsTheyAreRight) {
         }
         return std::abs(confidence - right) / tops.size();
     };
-    const reader::ReadingScorer fixed = calibrated(overSure, topReadings(examples, every(examples), overSure));
+    const reader::ReadingScorer fixed =
+        calibrated(overSure, calibrationOf(topReadings(examples, every(examples), overSure)));
     EXPECT_LT(meanGap(fixed), 0.02);
     EXPECT_LT(meanGap(fixed), meanGap(overSure));
     EXPECT_NEAR(fixed.weights[1] / overSure.weights[1], fixed.weights[2] / overSure.weights[2], 1e-3)

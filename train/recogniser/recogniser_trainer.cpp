@@ -63,7 +63,8 @@ SourceDraw sourceDraw(const std::vector<RealField>& fields) {
 
 size_t drawField(const SourceDraw& draw, RandomSource& random) {
     const double at = random.uniform(0.0, 1.0);
-    const size_t source = std::min(draw.upTo.size() - 1, static_cast<size_t>(std::upper_bound(draw.upTo.begin(), draw.upTo.end(), at) - draw.upTo.begin()));
+    const auto past = std::upper_bound(draw.upTo.begin(), draw.upTo.end(), at);
+    const size_t source = std::min(draw.upTo.size() - 1, static_cast<size_t>(past - draw.upTo.begin()));
     return random.pick(draw.fieldsOf[source]);
 }
 

@@ -14,6 +14,7 @@
 
 #include "fronts/quad_geometry.h"
 #include "labels/labels_file.h"
+#include "labels/reading_match.h"
 
 namespace readout::train {
 
@@ -44,8 +45,10 @@ std::vector<std::string> splitBy(const std::string& line, char separator) {
     return parts;
 }
 
+constexpr size_t mostNumberDigits = 9;  // an int holds every such number
+
 int wholeNumber(const std::string& text, const char* name) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (!labels::isWholeNumber(text) || text.size() > mostNumberDigits)
         throw std::runtime_error(std::string(name) + " is not a whole number: '" + text + "'");
     return std::stoi(text);
 }
@@ -101,9 +104,9 @@ bool isNumberText(const std::string& text) {
 // are kept in the text's order, the point's dropped.
 std::string fieldProblem(const std::string& text, std::vector<DigitBox>& boxes) {
     if (!isNumberText(text)) return "not digits";
-    const size_t points = static_cast<size_t>(std::count(text.begin(), text.end(), '.'));
     std::sort(boxes.begin(), boxes.end(), [](const DigitBox& a, const DigitBox& b) { return a.index < b.index; });
-    const std::string digitsOnly = text.substr(0, text.find('.')) + (points ? text.substr(text.find('.') + 1) : "");
+    std::string digitsOnly = text;
+    digitsOnly.erase(std::remove(digitsOnly.begin(), digitsOnly.end(), '.'), digitsOnly.end());
     const std::string& boxed = boxes.size() == text.size() ? text : digitsOnly;
     if (boxes.size() != boxed.size()) {
         return std::to_string(boxes.size()) + " boxes for " + std::to_string(digitsOnly.size()) + " digits";

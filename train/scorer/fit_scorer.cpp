@@ -96,19 +96,35 @@ std::vector<TopReading> topReadingsByRules(const std::vector<ScorerExample>& exa
     return topsBy(examples, which, [](const ScorerExample& e) { return static_cast<float>(sigmoid(e.features[0])); });
 }
 
-reader::ReadingScorer calibrated(const reader::ReadingScorer& scorer, const std::vector<TopReading>& tops) {
+std::vector<TopReading> topReadingsBy(const std::vector<ScorerExample>& examples, const std::vector<size_t>& which,
+                                      const std::vector<float>& confidences) {
+    return topsBy(examples, which, [&](const ScorerExample& e) { return confidences[&e - examples.data()]; });
+}
+
+double logitOf(float confidence) {
+    const double p = std::clamp(static_cast<double>(confidence), extremeProbability, 1 - extremeProbability);
+    return std::log(p / (1 - p));
+}
+
+Calibration calibrationOf(const std::vector<TopReading>& tops) {
     cv::Mat x(static_cast<int>(tops.size()), 2, CV_64F), y(static_cast<int>(tops.size()), 1, CV_64F);
     for (size_t i = 0; i < tops.size(); ++i) {
-        const double p = std::clamp(static_cast<double>(tops[i].confidence), extremeProbability, 1 - extremeProbability);
         x.at<double>(static_cast<int>(i), 0) = 1.0;
-        x.at<double>(static_cast<int>(i), 1) = std::log(p / (1 - p));
+        x.at<double>(static_cast<int>(i), 1) = logitOf(tops[i].confidence);
         y.at<double>(static_cast<int>(i)) = tops[i].right ? 1.0 : 0.0;
     }
     const cv::Mat ab = logisticWeights(x, y, calibrationL2);
-    const double a = ab.at<double>(1), b = ab.at<double>(0);
+    return {ab.at<double>(1), ab.at<double>(0)};
+}
+
+float calibratedConfidence(const Calibration& calibration, float confidence) {
+    return static_cast<float>(sigmoid(calibration.a * logitOf(confidence) + calibration.b));
+}
+
+reader::ReadingScorer calibrated(const reader::ReadingScorer& scorer, const Calibration& calibration) {
     reader::ReadingScorer out = scorer;
-    for (float& w : out.weights) w = static_cast<float>(a * w);
-    out.bias = static_cast<float>(a * scorer.bias + b);
+    for (float& w : out.weights) w = static_cast<float>(calibration.a * w);
+    out.bias = static_cast<float>(calibration.a * scorer.bias + calibration.b);
     return out;
 }
 

@@ -27,8 +27,19 @@ std::vector<TopReading> topReadings(const std::vector<ScorerExample>& examples, 
 // the rules' confidence.
 std::vector<TopReading> topReadingsByRules(const std::vector<ScorerExample>& examples, const std::vector<size_t>& which);
 
-// A scorer whose top readings' confidences are mapped by 1 / (1 + exp(-(a z + b))), z the scorer's logit, with a
-// and b fitted on the top readings given: the same logistic form, so the reader applies it as any scorer.
-reader::ReadingScorer calibrated(const reader::ReadingScorer& scorer, const std::vector<TopReading>& tops);
+// The same, each example as sure as confidences (one per example) says: out-of-fold scores, say.
+std::vector<TopReading> topReadingsBy(const std::vector<ScorerExample>& examples, const std::vector<size_t>& which,
+                                      const std::vector<float>& confidences);
+
+// Confidences mapped by 1 / (1 + exp(-(a z + b))), z their logit, with a and b fitted on the top readings given.
+struct Calibration {
+    double a = 1, b = 0;
+};
+Calibration calibrationOf(const std::vector<TopReading>& tops);
+float calibratedConfidence(const Calibration& calibration, float confidence);
+
+// The scorer with the calibration folded into its weights: the same logistic form, so the reader applies it as any
+// scorer.
+reader::ReadingScorer calibrated(const reader::ReadingScorer& scorer, const Calibration& calibration);
 
 }  // namespace readout::train

@@ -95,23 +95,16 @@ bool runScorerTrainer(const ScorerTrainerOptions& options, std::ostream& log) {
         const reader::ReadingScorer foldScorer = fitScorer(scored.examples, fitted);
         for (size_t i : held) outOfFold[i] = reader::scoredConfidence(foldScorer, scored.examples[i].features);
     }
-    reader::ReadingScorer byOutOfFold;  // a scorer that gives each example its out-of-fold score
-    std::vector<ScorerExample> withScores = scored.examples;
-    for (size_t i = 0; i < withScores.size(); ++i) {
-        const double p = std::clamp(static_cast<double>(outOfFold[i]), 1e-6, 1 - 1e-6);
-        withScores[i].features.fill(0.0f);
-        withScores[i].features[0] = static_cast<float>(std::log(p / (1 - p)));
-    }
-    byOutOfFold.weights.assign(reader::readingFeatureNames.size(), 0.0f);
-    byOutOfFold.weights[0] = 1.0f;
     const std::vector<size_t> all = allOf(scored.examples);
-    const std::vector<TopReading> outOfFoldTops = topReadings(withScores, all, byOutOfFold);
-    const reader::ReadingScorer calibration = calibrated(byOutOfFold, outOfFoldTops);
-    const reader::ReadingScorer scorer = calibrated(fitScorer(scored.examples, all), outOfFoldTops);
+    const std::vector<TopReading> outOfFoldTops = topReadingsBy(scored.examples, all, outOfFold);
+    const Calibration calibration = calibrationOf(outOfFoldTops);
+    const reader::ReadingScorer scorer = calibrated(fitScorer(scored.examples, all), calibration);
 
     logRight(log, "validation, out of fold", scored, topReadingsByRules(scored.examples, all), outOfFoldTops);
+    std::vector<TopReading> calibratedTops = outOfFoldTops;
+    for (TopReading& top : calibratedTops) top.confidence = calibratedConfidence(calibration, top.confidence);
     log << "reliability of the best readings, out of fold, calibrated:\n";
-    logReliability(log, topReadings(withScores, all, calibration));
+    logReliability(log, calibratedTops);
     log << "reliability of the best readings by the rules:\n";
     logReliability(log, topReadingsByRules(scored.examples, all));
 
