@@ -55,10 +55,6 @@ bool matchesLabel(const std::string& answer, const std::string& expected, LabelM
     return keep(answer, keepPoint) == keep(expected, keepPoint);
 }
 
-bool matchesDigits(const std::string& answer, const std::string& expected) {
-    return matchesLabel(answer, expected, LabelMode::digits);
-}
-
 bool matchesWithPoint(const std::string& answer, const std::string& expected, LabelMode mode) {
     return matchesLabel(answer, expected, mode == LabelMode::wholeLitres ? mode : LabelMode::exact);
 }

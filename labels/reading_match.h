@@ -11,9 +11,6 @@ namespace readout::labels {
 // text, a space or a sign, is not compared.
 bool matchesLabel(const std::string& answer, const std::string& expected, LabelMode mode);
 
-// Whether an answer has the expected digits, whatever its points.
-bool matchesDigits(const std::string& answer, const std::string& expected);
-
 // Whether an answer is right with its point compared (its digits and point equal the label's) or with points
 // dropped from both sides (its digits do), for a label of the mode: a whole-litres label holds neither the
 // decimals nor the point, so either is its match.

@@ -27,7 +27,8 @@ TEST(Matching, ExactComparesDigitsAndPointDigitsOnlyDigits) {
     for (const auto& c : cases) {
         EXPECT_EQ(matchesLabel(c.answer, c.expected, LabelMode::exact), c.exact) << c.answer << " vs " << c.expected;
         EXPECT_EQ(matchesLabel(c.answer, c.expected, LabelMode::digits), c.digits) << c.answer << " vs " << c.expected;
-        EXPECT_EQ(matchesDigits(c.answer, c.expected), c.digits) << c.answer << " vs " << c.expected;
+        EXPECT_EQ(matchesWithoutPoint(c.answer, c.expected, LabelMode::exact), c.digits)
+            << c.answer << " vs " << c.expected;
     }
 }
 
