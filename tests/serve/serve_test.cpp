@@ -188,7 +188,9 @@ TEST(Serve, AnswersWhatIsWrongWithARequestAsJsonWithItsStatus) {
     }
 }
 
+// The server may answer 413 and close while the client still writes: a client must see that write fail, not die.
 TEST(Serve, RefusesAChunkedBodyOnceItGrowsOverTheLimit) {
+    std::signal(SIGPIPE, SIG_IGN);
     httplib::Client client = sharedServer().client();
     const std::string chunk(1 << 20, '\0');
     size_t sent = 0;
@@ -204,7 +206,11 @@ TEST(Serve, RefusesAChunkedBodyOnceItGrowsOverTheLimit) {
             return true;
         },
         "image/png");
-    ASSERT_TRUE(result);
+    if (!result) {
+        // Cut off before the answer could be read: the body was refused all the same.
+        EXPECT_EQ(result.error(), httplib::Error::Write) << httplib::to_string(result.error());
+        return;
+    }
     EXPECT_EQ(result->status, 413) << result->body;
 }
 
