@@ -20,9 +20,9 @@ struct Answer {
     bool digitsRight = false;
 };
 
-Answer answerOf(const labels::Label& label, const Outcome& outcome) {
+Answer answerOf(const labels::Label& label, const host::Outcome& outcome) {
     Answer answer;
-    if (outcome.status == Status::badInput) return answer;
+    if (outcome.status == host::Status::badInput) return answer;
     answer.confidence = measuredConfidence(outcome).value_or(0.0f);
     answer.right = labels::matchesLabel(outcome.text, label.expected, label.mode);
     answer.digitsRight = labels::matchesWithoutPoint(outcome.text, label.expected, label.mode);
@@ -53,14 +53,14 @@ std::string coverageLine(const std::vector<Answer>& sorted, int coverage) {
 
 }  // namespace
 
-std::optional<float> measuredConfidence(const Outcome& outcome) {
-    if (outcome.status == Status::badInput || outcome.readings.empty() || !outcome.readings.front().measured) {
+std::optional<float> measuredConfidence(const host::Outcome& outcome) {
+    if (outcome.status == host::Status::badInput || outcome.readings.empty() || !outcome.readings.front().measured) {
         return std::nullopt;
     }
     return outcome.readings.front().confidence;
 }
 
-std::string coverageReport(const labels::LabelsFile& file, const std::vector<Outcome>& outcomes) {
+std::string coverageReport(const labels::LabelsFile& file, const std::vector<host::Outcome>& outcomes) {
     if (file.labels.empty()) return "";
     std::vector<Answer> sorted;
     for (size_t i = 0; i < file.labels.size(); ++i) sorted.push_back(answerOf(file.labels[i], outcomes[i]));

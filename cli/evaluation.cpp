@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cli/coverage.h"
-#include "cli/refuse_unsure.h"
+#include "host/refuse_unsure.h"
 #include "cli/reliability.h"
 #include "labels/reading_match.h"
 
@@ -33,10 +33,10 @@ Tally& tallyOf(std::vector<Tally>& tallies, const std::string& source) {
     return tallies.back();
 }
 
-std::string describeMismatch(const Label& label, const Outcome& outcome) {
+std::string describeMismatch(const Label& label, const host::Outcome& outcome) {
     std::string line = "  " + label.path + ": expected " + label.expected;
     if (label.mode != LabelMode::exact) line += " (" + labels::modeName(label.mode) + ")";
-    if (outcome.status == Status::badInput) return line + ", not read: " + outcome.message + "\n";
+    if (outcome.status == host::Status::badInput) return line + ", not read: " + outcome.message + "\n";
     return line + ", read " + (outcome.text.empty() ? "nothing" : outcome.text) + "\n";
 }
 
@@ -56,11 +56,11 @@ std::string accuracyTable(const std::vector<Tally>& tallies) {
     return table;
 }
 
-std::string timingLine(const LabelsFile& file, const std::vector<Outcome>& outcomes) {
+std::string timingLine(const LabelsFile& file, const std::vector<host::Outcome>& outcomes) {
     std::vector<double> times;
     size_t slowest = 0;
     for (size_t i = 0; i < outcomes.size(); ++i) {
-        if (outcomes[i].status == Status::badInput) continue;
+        if (outcomes[i].status == host::Status::badInput) continue;
         if (times.empty() || outcomes[i].milliseconds > outcomes[slowest].milliseconds) slowest = i;
         times.push_back(outcomes[i].milliseconds);
     }
@@ -89,7 +89,7 @@ double percentile(std::vector<double> values, double fraction) {
     return values[below] + weight * (values[below + 1] - values[below]);
 }
 
-std::string evaluationReport(const LabelsFile& file, const std::vector<Outcome>& outcomes,
+std::string evaluationReport(const LabelsFile& file, const std::vector<host::Outcome>& outcomes,
                              const EvaluationRules& rules) {
     std::vector<Tally> tallies;
     Tally overall{overallName};
@@ -97,8 +97,8 @@ std::string evaluationReport(const LabelsFile& file, const std::vector<Outcome>&
     size_t mismatchCount = 0;
     for (size_t i = 0; i < file.labels.size(); ++i) {
         const Label& label = file.labels[i];
-        const Outcome outcome = refuseUnsure(outcomes[i], rules.minConfidence);
-        const bool read = outcome.status != Status::badInput;
+        const host::Outcome outcome = host::refuseUnsure(outcomes[i], rules.minConfidence);
+        const bool read = outcome.status != host::Status::badInput;
         const bool right = read && labels::matchesLabel(outcome.text, label.expected, label.mode);
         const bool digitsRight = read && labels::matchesWithoutPoint(outcome.text, label.expected, label.mode);
         for (Tally* tally : {&overall, file.hasSource ? &tallyOf(tallies, label.source) : nullptr}) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/outcome.h"
+#include "host/outcome.h"
 #include "labels/labels_file.h"
 
 namespace readout::cli {
@@ -24,7 +24,7 @@ struct EvaluationRules {
 // The report of an evaluation: every mismatch, the accuracy as labelled and digits only for each source and
 // overall, the accuracy at coverage when the rules ask for it (of the readings before any refusal), and the
 // median, 90th percentile and slowest time per image. outcomes[i] belongs to labels[i].
-std::string evaluationReport(const labels::LabelsFile& file, const std::vector<Outcome>& outcomes,
+std::string evaluationReport(const labels::LabelsFile& file, const std::vector<host::Outcome>& outcomes,
                              const EvaluationRules& rules = {});
 
 }  // namespace readout::cli

@@ -5,33 +5,37 @@
 
 #include "cli/options.h"
 #include "cli/run.h"
+#include "host/complain.h"
+#include "host/status.h"
 #include "serve/serve.h"
 
 namespace {
 
-int serve(const std::vector<std::string>& arguments) {
+int serveCommand(const std::vector<std::string>& arguments) {
     using namespace readout;
     serve::ServeOptions options;
     std::string error;
     if (!serve::parseServeOptions(arguments, options, error)) {
-        cli::complain("serve: " + error + "\nTry 'readout serve --help'.");
-        return cli::exitCode(cli::Status::badUsage);
+        host::complain("serve: " + error + "\nTry 'readout serve --help'.");
+        return host::exitCode(host::Status::badUsage);
     }
-    if (options.help) return cli::exitCode(cli::writeText(serve::serveHelpText()));
+    if (options.help) return host::exitCode(cli::writeText(serve::serveHelpText()));
     return serve::runServe(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace readout::cli;
+    using namespace readout;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (!arguments.empty() && arguments.front() == "serve") return serve({arguments.begin() + 1, arguments.end()});
-    Options options;
-    std::string error;
-    if (!parseOptions(arguments, options, error)) {
-        complain(error + "\nTry 'readout --help'.");
-        return exitCode(Status::badUsage);
+    if (!arguments.empty() && arguments.front() == "serve") {
+        return serveCommand({arguments.begin() + 1, arguments.end()});
     }
-    return exitCode(runReadout(options));
+    cli::Options options;
+    std::string error;
+    if (!cli::parseOptions(arguments, options, error)) {
+        host::complain(error + "\nTry 'readout --help'.");
+        return host::exitCode(host::Status::badUsage);
+    }
+    return host::exitCode(cli::runReadout(options));
 }

@@ -1,10 +1,9 @@
 #include "cli/options.h"
 
-#include "cli/row_model.h"
+#include "host/refuse_unsure.h"
+#include "host/row_model.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <iterator>
 
 #include <CLI/CLI.hpp>
@@ -100,14 +99,14 @@ bool setValue(const std::string& option, const std::string& value, Options& opti
     }
     if (option == "--engine") {
         given.engine = true;
-        if (!parseEngine(value, options.engine)) {
+        if (!host::parseEngine(value, options.engine)) {
             error = "--engine is exact, harder or learned, not '" + value + "'";
             return false;
         }
     }
     if (option == "--min-confidence") {
         given.minConfidence = true;
-        if (!parseConfidence(value, options.minConfidence)) {
+        if (!host::parseConfidence(value, options.minConfidence)) {
             error = "--min-confidence wants a number from 0 to 1, not '" + value + "'";
             return false;
         }
@@ -122,16 +121,16 @@ bool setValue(const std::string& option, const std::string& value, Options& opti
 
 // What the engine chosen does not take.
 std::string checkEngine(const Options& options, const Given& given) {
-    if (given.tryHarder && given.engine && options.engine != Engine::harder) {
-        return "--try-harder is --engine harder; it does not go with --engine " + engineName(options.engine);
+    if (given.tryHarder && given.engine && options.engine != host::Engine::harder) {
+        return "--try-harder is --engine harder; it does not go with --engine " + host::engineName(options.engine);
     }
-    if (options.engine == Engine::learned && !options.network.prototxt.empty()) {
+    if (options.engine == host::Engine::learned && !options.network.prototxt.empty()) {
         return "--prototxt and --weights name the glyph network of the exact and harder engines; the learned "
                "engine reads its model folder (--model DIR)";
     }
-    if (given.minConfidence && options.engine != Engine::learned) {
+    if (given.minConfidence && options.engine != host::Engine::learned) {
         return "--min-confidence needs the confidences of the learned engine, which --engine " +
-               engineName(options.engine) + " does not give";
+               host::engineName(options.engine) + " does not give";
     }
     return "";
 }
@@ -158,14 +157,6 @@ bool checkCombination(const Options& options, const Given& given, std::string& e
 }
 
 }  // namespace
-
-bool parseConfidence(const std::string& value, float& confidence) {
-    char* end = nullptr;
-    const double parsed = std::strtod(value.c_str(), &end);
-    if (end != value.c_str() + value.size() || !std::isfinite(parsed) || parsed < 0.0 || parsed > 1.0) return false;
-    confidence = static_cast<float>(parsed);
-    return true;
-}
 
 bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error) {
     error = misspeltOption(arguments);
@@ -213,12 +204,13 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
         checked.push_back(option);
         if (!setValue(valueOptions[index].first, values[index], options, given, error)) return false;
     }
-    if (given.tryHarder && !given.engine) options.engine = Engine::harder;
+    if (given.tryHarder && !given.engine) options.engine = host::Engine::harder;
     if (options.help || options.version) return true;
     // A glyph network named without an engine is read as before the learned engine was the default.
     const bool glyphNetworkNamed = !options.network.prototxt.empty() ||
-                                   (!options.modelFolder.empty() && !describeRowModelProblem(options.modelFolder).empty());
-    if (!given.engine && !given.tryHarder && glyphNetworkNamed) options.engine = Engine::exact;
+                                   (!options.modelFolder.empty() &&
+                                    !host::describeRowModelProblem(options.modelFolder).empty());
+    if (!given.engine && !given.tryHarder && glyphNetworkNamed) options.engine = host::Engine::exact;
     return checkCombination(options, given, error);
 }
 
@@ -237,7 +229,7 @@ Options:
                         libreadout-scan.so, see --try-harder) or learned (libreadout-reader.so: the image and
                         the display windows found in it read as whole rows, every reading with a confidence
                         and its corners); default )" +
-           engineName(defaultEngine) + R"(
+           host::engineName(host::defaultEngine) + R"(
   -f, --format FORMAT   text (default), tsv or json (one JSON object per line: file, text, code,
                         milliseconds, confidence, corners, and error when the input could not be read)
       --all             print every reading of an image, best first, not only the best: in text

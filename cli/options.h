@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/engine.h"
-#include "cli/network_files.h"
+#include "host/engine.h"
+#include "host/network_files.h"
 
 namespace readout::cli {
 
@@ -15,10 +15,10 @@ struct Options {
     Format format = Format::text;
     int jobs = 1;
     std::string modelFolder;        // --model
-    NetworkFiles network;           // --prototxt and --weights
+    host::NetworkFiles network;           // --prototxt and --weights
     std::string labelsFile;         // --expect
     std::string explainFolder;      // --explain
-    Engine engine = defaultEngine;  // --engine, --try-harder
+    host::Engine engine = host::defaultEngine;  // --engine, --try-harder
     bool allReadings = false;       // --all
     float minConfidence = 0.0f;     // --min-confidence; 0 refuses nothing
     bool help = false;
@@ -27,9 +27,6 @@ struct Options {
 
 // Parses the arguments that follow the program's name. On a usage error false, with error saying what is wrong.
 bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
-
-// A confidence from 0 to 1, written as a number and nothing else; false for anything else.
-bool parseConfidence(const std::string& value, float& confidence);
 
 std::string helpText();
 std::string versionText();

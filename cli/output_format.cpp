@@ -24,25 +24,27 @@ std::string jsonString(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string codeOf(const Outcome& outcome) { return std::to_string(exitCode(outcome.status)); }
+std::string codeOf(const host::Outcome& outcome) { return std::to_string(host::exitCode(outcome.status)); }
 
 // "12.5 (0.98)" for a measured reading, the text alone for another.
-std::string textReading(const Reading& reading) {
+std::string textReading(const host::Reading& reading) {
     return reading.measured ? reading.text + " (" + formatNumber("%.2f", reading.confidence) + ")" : reading.text;
 }
 
-std::string textLine(bool bare, bool all, const std::string& file, const Outcome& outcome) {
+std::string textLine(bool bare, bool all, const std::string& file, const host::Outcome& outcome) {
     std::string shown = outcome.text;
     if (all) {
         shown.clear();
-        for (const Reading& reading : outcome.readings) shown += (shown.empty() ? "" : ", ") + textReading(reading);
+        for (const host::Reading& reading : outcome.readings) {
+            shown += (shown.empty() ? "" : ", ") + textReading(reading);
+        }
     }
     if (bare) return shown + "\n";
     return oneLine(file) + ":" + (shown.empty() ? "" : " " + shown) + "\n";
 }
 
 // The confidence and corners columns: "0.9812\t1.0,2.0,...,8.0", or two empty fields.
-std::string tsvMeasures(const Reading* reading) {
+std::string tsvMeasures(const host::Reading* reading) {
     if (!reading || !reading->measured) return "\t";
     std::string corners;
     for (const float coordinate : reading->corners)
@@ -50,13 +52,13 @@ std::string tsvMeasures(const Reading* reading) {
     return formatConfidence(reading->confidence) + "\t" + corners;
 }
 
-std::string tsvRow(const std::string& file, const Outcome& outcome, const Reading* reading) {
+std::string tsvRow(const std::string& file, const host::Outcome& outcome, const host::Reading* reading) {
     return oneLine(file) + "\t" + (reading ? reading->text : outcome.text) + "\t" + codeOf(outcome) + "\t" +
            formatMilliseconds(outcome.milliseconds) + "\t" + tsvMeasures(reading);
 }
 
-std::string tsvRows(bool all, const std::string& file, const Outcome& outcome) {
-    const Reading* best = outcome.readings.empty() ? nullptr : &outcome.readings.front();
+std::string tsvRows(bool all, const std::string& file, const host::Outcome& outcome) {
+    const host::Reading* best = outcome.readings.empty() ? nullptr : &outcome.readings.front();
     if (!all) return tsvRow(file, outcome, best) + "\n";
     if (!best) return tsvRow(file, outcome, nullptr) + "\t\n";
     std::string rows;
@@ -67,7 +69,7 @@ std::string tsvRows(bool all, const std::string& file, const Outcome& outcome) {
 }
 
 // The "confidence" and "corners" members, null for a reading that is not measured or is not there.
-std::string jsonMeasures(const Reading* reading) {
+std::string jsonMeasures(const host::Reading* reading) {
     if (!reading || !reading->measured) return "\"confidence\":null,\"corners\":null";
     std::string corners;
     for (size_t c = 0; c < 4; ++c) {
@@ -77,17 +79,17 @@ std::string jsonMeasures(const Reading* reading) {
     return "\"confidence\":" + formatConfidence(reading->confidence) + ",\"corners\":[" + corners + "]";
 }
 
-std::string jsonReadings(const std::vector<Reading>& readings) {
+std::string jsonReadings(const std::vector<host::Reading>& readings) {
     std::string array;
-    for (const Reading& reading : readings) {
+    for (const host::Reading& reading : readings) {
         array += std::string(array.empty() ? "" : ",") + "{\"text\":" + jsonString(reading.text) + "," +
                  jsonMeasures(&reading) + "}";
     }
     return "[" + array + "]";
 }
 
-std::string jsonLine(bool all, const std::string& file, const Outcome& outcome) {
-    const Reading* best = outcome.readings.empty() ? nullptr : &outcome.readings.front();
+std::string jsonLine(bool all, const std::string& file, const host::Outcome& outcome) {
+    const host::Reading* best = outcome.readings.empty() ? nullptr : &outcome.readings.front();
     std::string line = "{\"file\":" + jsonString(file) + ",\"text\":" + jsonString(outcome.text) +
                        ",\"code\":" + codeOf(outcome) +
                        ",\"milliseconds\":" + formatMilliseconds(outcome.milliseconds) + "," + jsonMeasures(best);
@@ -115,10 +117,10 @@ std::string formatHeader(Format format, bool all) {
     return std::string("file\ttext\tcode\tmilliseconds\tconfidence\tcorners") + (all ? "\trank" : "") + "\n";
 }
 
-std::string formatOutcome(Format format, bool bare, bool all, const std::string& file, const Outcome& outcome) {
+std::string formatOutcome(Format format, bool bare, bool all, const std::string& file, const host::Outcome& outcome) {
     switch (format) {
         case Format::text:
-            return outcome.status == Status::badInput ? "" : textLine(bare, all, file, outcome);
+            return outcome.status == host::Status::badInput ? "" : textLine(bare, all, file, outcome);
         case Format::tsv:
             return tsvRows(all, file, outcome);
         case Format::json:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/options.h"
-#include "cli/outcome.h"
+#include "host/outcome.h"
 
 namespace readout::cli {
 
@@ -16,7 +16,7 @@ std::string formatHeader(Format format, bool all);
 // A measured reading shows its confidence and corners (tsv: empty fields, json: null for one that is not). With
 // all, every reading: text lists them on the input's line, tsv gives a row to each (a row without one when there
 // is none), json adds a readings array.
-std::string formatOutcome(Format format, bool bare, bool all, const std::string& file, const Outcome& outcome);
+std::string formatOutcome(Format format, bool bare, bool all, const std::string& file, const host::Outcome& outcome);
 
 // A file name as one line: backslashes, tabs and line ends written as \\, \t, \n and \r.
 std::string oneLine(const std::string& text);

@@ -58,7 +58,7 @@ std::string calibrationLine(const std::array<Bin, binCount>& bins) {
 
 }  // namespace
 
-std::string reliabilityReport(const labels::LabelsFile& file, const std::vector<Outcome>& outcomes) {
+std::string reliabilityReport(const labels::LabelsFile& file, const std::vector<host::Outcome>& outcomes) {
     std::array<Bin, binCount> bins{};
     for (size_t i = 0; i < file.labels.size(); ++i) {
         const std::optional<float> confidence = measuredConfidence(outcomes[i]);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/outcome.h"
+#include "host/outcome.h"
 #include "labels/labels_file.h"
 
 namespace readout::cli {
@@ -13,6 +13,6 @@ namespace readout::cli {
 // and the share of them right as labelled; then the calibration error, the mean over those images of how far the
 // confidence of their tenth lies from its share right. Images not read, with no reading or with an unmeasured one
 // are left out. outcomes[i] belongs to labels[i].
-std::string reliabilityReport(const labels::LabelsFile& file, const std::vector<Outcome>& outcomes);
+std::string reliabilityReport(const labels::LabelsFile& file, const std::vector<host::Outcome>& outcomes);
 
 }  // namespace readout::cli

@@ -9,14 +9,15 @@
 #include <opencv2/core.hpp>
 
 #include "cli/evaluation.h"
+#include "host/complain.h"
 #include "files/file_bytes.h"
-#include "cli/inputs.h"
+#include "host/inputs.h"
 #include "cli/output_format.h"
 #include "cli/progress_bar.h"
-#include "cli/reader.h"
-#include "cli/refuse_unsure.h"
+#include "host/reader.h"
+#include "host/refuse_unsure.h"
 #include "cli/standard_output.h"
-#include "cli/worker_pool.h"
+#include "host/worker_pool.h"
 #include "labels/labels_file.h"
 #include "readout.h"
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 // What is to be read, and how its outcomes are shown.
 struct Batch {
-    std::vector<Input> inputs;
+    std::vector<host::Input> inputs;
     std::vector<std::string> explainNames;
     std::vector<unsigned char> stdinBytes;
     bool bare = false;           // a single image named on its own: print just the number
@@ -45,7 +46,7 @@ bool prepareBatch(const Options& options, Batch& batch) {
     if (!options.labelsFile.empty()) {
         std::string error;
         if (!labels::loadLabels(options.labelsFile, batch.labels, error)) {
-            complain(error);
+            host::complain(error);
             return false;
         }
         for (const labels::Label& label : batch.labels.labels) {
@@ -54,11 +55,11 @@ bool prepareBatch(const Options& options, Batch& batch) {
         batch.evaluating = true;
     } else {
         std::vector<std::string> notes;
-        batch.inputs = expandInputs(options.inputs, notes);
-        for (const std::string& note : notes) complain(oneLine(note));
+        batch.inputs = host::expandInputs(options.inputs, notes);
+        for (const std::string& note : notes) host::complain(oneLine(note));
         batch.bare = isSingleImage(options);
     }
-    for (Input& input : batch.inputs) {
+    for (host::Input& input : batch.inputs) {
         std::string error;
         if (input.fromStdin && !files::readStandardInput(batch.stdinBytes, error, READOUT_MAX_IMAGE_BYTES)) {
             input.problem = error;
@@ -69,18 +70,18 @@ bool prepareBatch(const Options& options, Batch& batch) {
         std::error_code error;
         fs::create_directories(options.explainFolder, error);
         if (error) {
-            complain("--explain: cannot make the folder " + options.explainFolder + ": " + error.message());
+            host::complain("--explain: cannot make the folder " + options.explainFolder + ": " + error.message());
             return false;
         }
-        batch.explainNames = explainFileNames(batch.inputs);
+        batch.explainNames = host::explainFileNames(batch.inputs);
     }
     return true;
 }
 
 // A full disk must not look like success.
-Status outputLostFor(int error) {
-    complain(std::string("cannot write to standard output: ") + std::strerror(error));
-    return Status::noOutput;
+host::Status outputLostFor(int error) {
+    host::complain(std::string("cannot write to standard output: ") + std::strerror(error));
+    return host::Status::noOutput;
 }
 
 // Workers share the machine: one thread each inside the image library is enough.
@@ -88,34 +89,34 @@ void keepWorkerSingleThreaded() { cv::setNumThreads(1); }
 
 }  // namespace
 
-Status writeText(const std::string& text) { return writeOutput(text) ? Status::read : outputLostFor(errno); }
+host::Status writeText(const std::string& text) {
+    return writeOutput(text) ? host::Status::read : outputLostFor(errno);
+}
 
-void complain(const std::string& message) { std::fprintf(stderr, "readout: %s\n", message.c_str()); }
-
-Status runReadout(const Options& options) {
+host::Status runReadout(const Options& options) {
     if (options.help || options.version) return writeText(options.help ? helpText() : versionText());
     Batch batch;
-    if (!prepareBatch(options, batch)) return Status::badUsage;
-    Models models;
+    if (!prepareBatch(options, batch)) return host::Status::badUsage;
+    host::Models models;
     std::string error;
-    if (!chooseModels(options.engine, options.network, options.modelFolder, models, error)) {
-        complain(error);
-        return Status::noNetwork;
+    if (!host::chooseModels(options.engine, options.network, options.modelFolder, models, error)) {
+        host::complain(error);
+        return host::Status::noNetwork;
     }
 
-    Status status = Status::read;
-    std::vector<Outcome> outcomes;
+    host::Status status = host::Status::read;
+    std::vector<host::Outcome> outcomes;
     ProgressBar bar = startProgress(batch.inputs.size());
     int outputError = 0;  // why the output was lost, once it is
     if (!batch.evaluating && !writeOutput(formatHeader(options.format, options.allReadings))) outputError = errno;
-    const Deliver deliver = [&](size_t index, const Outcome& outcome) {
+    const host::Deliver deliver = [&](size_t index, const host::Outcome& outcome) {
         advanceProgress(bar);
-        const Input& input = batch.inputs[index];
+        const host::Input& input = batch.inputs[index];
         if (!outcome.message.empty()) {
             printAboveProgress(bar, "readout: " + oneLine(input.path) + ": " + outcome.message + "\n");
         }
-        const Outcome shown = refuseUnsure(outcome, options.minConfidence);
-        status = worse(status, shown.status);
+        const host::Outcome shown = host::refuseUnsure(outcome, options.minConfidence);
+        status = host::worse(status, shown.status);
         if (batch.evaluating) {
             outcomes.push_back(outcome);
             return;
@@ -125,27 +126,27 @@ Status runReadout(const Options& options) {
             outputError = errno;
     };
 
-    Reader reader;
+    host::Reader reader;
     const auto read = [&](size_t index) {
-        return readInput(reader, batch.inputs[index], batch.stdinBytes, batch.explainNames[index]);
+        return host::readInput(reader, batch.inputs[index], batch.stdinBytes, batch.explainNames[index]);
     };
     if (options.jobs == 1 || batch.inputs.size() == 1) {
-        error = startReader(options.engine, models, options.explainFolder, reader);
+        error = host::startReader(options.engine, models, options.explainFolder, reader);
         for (size_t i = 0; error.empty() && outputError == 0 && i < batch.inputs.size(); ++i) deliver(i, read(i));
     } else {
-        const StartWorker start = [&] {
+        const host::StartWorker start = [&] {
             keepWorkerSingleThreaded();
-            return startReader(options.engine, models, options.explainFolder, reader);
+            return host::startReader(options.engine, models, options.explainFolder, reader);
         };
-        error = readInWorkers(batch.inputs.size(), options.jobs, start, read, deliver);
+        error = host::readInWorkers(batch.inputs.size(), options.jobs, start, read, deliver);
     }
     finishProgress(bar);
     if (!error.empty()) {
-        complain(error);
-        return Status::noNetwork;
+        host::complain(error);
+        return host::Status::noNetwork;
     }
-    const EvaluationRules rules{options.minConfidence, options.engine == Engine::learned};
-    if (batch.evaluating) return worse(status, writeText(evaluationReport(batch.labels, outcomes, rules)));
+    const EvaluationRules rules{options.minConfidence, options.engine == host::Engine::learned};
+    if (batch.evaluating) return host::worse(status, writeText(evaluationReport(batch.labels, outcomes, rules)));
     return outputError != 0 ? outputLostFor(outputError) : status;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cli/reader.h"
+#include "host/reader.h"
 #include "decode/image_header.h"
 
 namespace readout::serve {
@@ -12,7 +12,7 @@ namespace {
 // The precision the command line's JSON lines give each number.
 double rounded(double value, double scale) { return std::round(value * scale) / scale; }
 
-nlohmann::json cornersOf(const cli::Reading& reading) {
+nlohmann::json cornersOf(const host::Reading& reading) {
     nlohmann::json corners = nlohmann::json::array();
     for (size_t c = 0; c < 4; ++c) {
         corners.push_back({rounded(reading.corners[2 * c], 10), rounded(reading.corners[2 * c + 1], 10)});
@@ -20,7 +20,7 @@ nlohmann::json cornersOf(const cli::Reading& reading) {
     return corners;
 }
 
-nlohmann::json readingOf(const cli::Reading& reading) {
+nlohmann::json readingOf(const host::Reading& reading) {
     const bool measured = reading.measured;
     return {{"text", reading.text},
             {"confidence", measured ? nlohmann::json(rounded(reading.confidence, 1e4)) : nlohmann::json(nullptr)},
@@ -30,20 +30,20 @@ nlohmann::json readingOf(const cli::Reading& reading) {
 }  // namespace
 
 int statusOfRead(const ReadResult& result, const std::vector<unsigned char>& image) {
-    if (result.workerStopped || cli::failedInsideLibrary(result.outcome)) return 500;
-    if (result.outcome.status != cli::Status::badInput) return 200;
+    if (result.workerStopped || host::failedInsideLibrary(result.outcome)) return 500;
+    if (result.outcome.status != host::Status::badInput) return 200;
     const decode::ImageHeader header = decode::readImageHeader(image.data(), image.size());
     return header.format.empty() || !header.readable ? 415 : 422;
 }
 
-nlohmann::json readAnswer(const cli::Outcome& outcome, cli::Engine engine, bool all) {
-    nlohmann::json answer = readingOf(outcome.readings.empty() ? cli::Reading{} : outcome.readings.front());
+nlohmann::json readAnswer(const host::Outcome& outcome, host::Engine engine, bool all) {
+    nlohmann::json answer = readingOf(outcome.readings.empty() ? host::Reading{} : outcome.readings.front());
     answer["text"] = outcome.text;
     if (all) {
         answer["readings"] = nlohmann::json::array();
-        for (const cli::Reading& reading : outcome.readings) answer["readings"].push_back(readingOf(reading));
+        for (const host::Reading& reading : outcome.readings) answer["readings"].push_back(readingOf(reading));
     }
-    answer["engine"] = cli::engineName(engine);
+    answer["engine"] = host::engineName(engine);
     answer["milliseconds"] = rounded(outcome.milliseconds, 1e3);
     return answer;
 }

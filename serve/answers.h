@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/engine.h"
+#include "host/engine.h"
 #include "serve/read_queue.h"
 
 namespace readout::serve {
@@ -20,7 +20,7 @@ int statusOfRead(const ReadResult& result, const std::vector<unsigned char>& ima
 
 // The answer to a read: text, confidence, corners (null when the engine does not measure them), readings when
 // all, the engine and the engine's milliseconds.
-nlohmann::json readAnswer(const cli::Outcome& outcome, cli::Engine engine, bool all);
+nlohmann::json readAnswer(const host::Outcome& outcome, host::Engine engine, bool all);
 
 // An error's body: {"error": message}.
 std::string errorBody(const std::string& message);

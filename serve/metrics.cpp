@@ -26,7 +26,7 @@ void countResponse(Metrics& metrics, int status) {
     ++metrics.responsesByStatus[status];
 }
 
-void countImageRead(Metrics& metrics, cli::Engine engine) {
+void countImageRead(Metrics& metrics, host::Engine engine) {
     const std::lock_guard<std::mutex> lock(metrics.mutex);
     ++metrics.imagesReadByEngine[static_cast<size_t>(engine)];
 }
@@ -67,8 +67,8 @@ std::string prometheusText(Metrics& metrics, int workersAlive, unsigned long lon
     text += "readout_read_duration_seconds_sum " + number(metrics.readSecondsSum) + "\n";
     text += "readout_read_duration_seconds_count " + std::to_string(metrics.readCount) + "\n";
     text += family("readout_images_read_total", "counter", "Images read to an answer, by engine.");
-    for (const cli::Engine engine : cli::allEngines) {
-        text += "readout_images_read_total{engine=\"" + cli::engineName(engine) + "\"} " +
+    for (const host::Engine engine : host::allEngines) {
+        text += "readout_images_read_total{engine=\"" + host::engineName(engine) + "\"} " +
                 std::to_string(metrics.imagesReadByEngine[static_cast<size_t>(engine)]) + "\n";
     }
     text += family("readout_reads_in_progress", "gauge", "Images a worker is reading now.");

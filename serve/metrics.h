@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "cli/engine.h"
+#include "host/engine.h"
 
 namespace readout::serve {
 
@@ -21,7 +21,7 @@ struct Metrics {
 };
 
 void countResponse(Metrics& metrics, int status);
-void countImageRead(Metrics& metrics, cli::Engine engine);
+void countImageRead(Metrics& metrics, host::Engine engine);
 void countReadLatency(Metrics& metrics, double seconds);
 void countReadStarted(Metrics& metrics);
 void countReadFinished(Metrics& metrics);

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <vector>
 
-#include "cli/engine.h"
-#include "cli/outcome.h"
+#include "host/engine.h"
+#include "host/outcome.h"
 
 namespace readout::serve {
 
@@ -18,14 +18,14 @@ using Clock = std::chrono::steady_clock;
 // What became of a job: the engine's outcome, or the worker stopped while reading it, having died or read for
 // longer than the time limit.
 struct ReadResult {
-    cli::Outcome outcome;
+    host::Outcome outcome;
     bool workerStopped = false;
     bool overTime = false;
 };
 
 // One image to read, from the request that brought it to the worker that reads it.
 struct ReadJob {
-    cli::Engine engine = cli::defaultEngine;
+    host::Engine engine = host::defaultEngine;
     std::vector<unsigned char> image;
     Clock::time_point deadline;  // the request is answered by then, read or not
     std::promise<ReadResult> result;

@@ -1,6 +1,6 @@
 #include "serve/read_request.h"
 
-#include "cli/options.h"
+#include "host/refuse_unsure.h"
 
 namespace readout::serve {
 
@@ -18,12 +18,12 @@ bool parseSwitch(const std::string& value, bool& on) {
 
 }  // namespace
 
-std::string parseReadQuery(const httplib::Request& request, cli::Engine defaultEngine,
+std::string parseReadQuery(const httplib::Request& request, host::Engine defaultEngine,
                            const std::array<bool, 3>& served, ReadRequest& read) {
     read.engine = defaultEngine;
     if (request.has_param("engine")) {
         const std::string name = request.get_param_value("engine");
-        if (!cli::parseEngine(name, read.engine)) return "engine is exact, harder or learned, not '" + name + "'";
+        if (!host::parseEngine(name, read.engine)) return "engine is exact, harder or learned, not '" + name + "'";
         if (!served[static_cast<size_t>(read.engine)]) return "engine " + name + " is not served here";
     }
     if (request.has_param("all") && !parseSwitch(request.get_param_value("all"), read.all)) {
@@ -31,12 +31,12 @@ std::string parseReadQuery(const httplib::Request& request, cli::Engine defaultE
     }
     if (request.has_param("min_confidence")) {
         const std::string value = request.get_param_value("min_confidence");
-        if (!cli::parseConfidence(value, read.minConfidence)) {
+        if (!host::parseConfidence(value, read.minConfidence)) {
             return "min_confidence wants a number from 0 to 1, not '" + value + "'";
         }
-        if (read.engine != cli::Engine::learned) {
+        if (read.engine != host::Engine::learned) {
             return "min_confidence needs the confidences of the learned engine, which engine " +
-                   cli::engineName(read.engine) + " does not give";
+                   host::engineName(read.engine) + " does not give";
         }
     }
     return "";

@@ -6,19 +6,19 @@
 
 #include <httplib.h>
 
-#include "cli/engine.h"
+#include "host/engine.h"
 
 namespace readout::serve {
 
 // What a POST /v1/read asks for.
 struct ReadRequest {
-    cli::Engine engine = cli::defaultEngine;  // query engine
+    host::Engine engine = host::defaultEngine;  // query engine
     bool all = false;                          // query all
     float minConfidence = 0.0f;                // query min_confidence
 };
 
 // The query's choices; "" or what is wrong with them (an engine that is not served, a value out of range).
-std::string parseReadQuery(const httplib::Request& request, cli::Engine defaultEngine,
+std::string parseReadQuery(const httplib::Request& request, host::Engine defaultEngine,
                            const std::array<bool, 3>& served, ReadRequest& read);
 
 // Receives the image's bytes as they come: the multipart form's field "image", or else the whole body, whatever

@@ -13,9 +13,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "cli/refuse_unsure.h"
-#include "cli/run.h"
-#include "cli/status.h"
+#include "host/refuse_unsure.h"
+#include "host/complain.h"
+#include "host/status.h"
 #include "serve/answers.h"
 #include "serve/bearer_token.h"
 #include "serve/connection_pool.h"
@@ -101,7 +101,7 @@ void answerRead(const ReadResult& result, const ReadJob& job, const ReadRequest&
         return;
     }
     countImageRead(service.metrics, job.engine);
-    const cli::Outcome shown = cli::refuseUnsure(result.outcome, read.minConfidence);
+    const host::Outcome shown = host::refuseUnsure(result.outcome, read.minConfidence);
     response.set_content(readAnswer(shown, job.engine, read.all).dump(), jsonType);
 }
 
@@ -144,14 +144,14 @@ void readImage(Service& service, const httplib::Request& request, httplib::Respo
 
 void answerHealth(Service& service, httplib::Response& response) {
     nlohmann::json engines = nlohmann::json::array();
-    for (const cli::Engine engine : cli::allEngines) {
-        if (service.workers.served[static_cast<size_t>(engine)]) engines.push_back(cli::engineName(engine));
+    for (const host::Engine engine : host::allEngines) {
+        if (service.workers.served[static_cast<size_t>(engine)]) engines.push_back(host::engineName(engine));
     }
     const int alive = service.workers.alive;
     response.status = alive > 0 ? 200 : 503;
     response.set_content(nlohmann::json{{"ready", alive > 0},
                                         {"workers", alive},
-                                        {"engine", cli::engineName(service.options.engine)},
+                                        {"engine", host::engineName(service.options.engine)},
                                         {"engines", engines}}
                              .dump(),
                          jsonType);
@@ -236,15 +236,15 @@ std::thread stopOnSignal(httplib::Server& server) {
 int serveUntilStopped(Service& service, httplib::Server& server) {
     const int port = bind(service, server);
     if (port < 0) {
-        cli::complain("cannot listen on " + service.options.host + " port " + std::to_string(service.options.port));
+        host::complain("cannot listen on " + service.options.host + " port " + std::to_string(service.options.port));
         return cannotListen;
     }
     const size_t workers = service.workers.processes.size();
     std::fprintf(stderr, "readout: serving http://%s:%d/ with %zu worker%s, engine %s%s\n",
                  service.options.host.c_str(), port, workers, workers == 1 ? "" : "s",
-                 cli::engineName(service.options.engine).c_str(), service.token.empty() ? "" : ", token required");
+                 host::engineName(service.options.engine).c_str(), service.token.empty() ? "" : ", token required");
     if (!isLoopback(service.options.host) && service.token.empty()) {
-        cli::complain("listening beyond this machine without --token-file: whoever reaches it may read with it");
+        host::complain("listening beyond this machine without --token-file: whoever reaches it may read with it");
     }
     std::fflush(stderr);
     server.listen_after_bind();
@@ -273,17 +273,17 @@ int runServe(const ServeOptions& options) {
     Service service(options);
     std::string error;
     if (!options.tokenFile.empty() && !loadToken(options.tokenFile, service.token, error)) {
-        cli::complain(error);
-        return cli::exitCode(cli::Status::badUsage);
+        host::complain(error);
+        return host::exitCode(host::Status::badUsage);
     }
     std::vector<std::string> notes;
     service.workers.settings = {options.modelFolder, options.engine, options.timeLimitSeconds};
     error = startWorkers(workerCount(options), service.workers, notes);
     if (!error.empty()) {
-        cli::complain(error);
-        return cli::exitCode(cli::Status::noNetwork);
+        host::complain(error);
+        return host::exitCode(host::Status::noNetwork);
     }
-    for (const std::string& note : notes) cli::complain(note);
+    for (const std::string& note : notes) host::complain(note);
     httplib::Server server;
     std::thread signalThread = stopOnSignal(server);
     startDispatching(service.workers, service.queue, service.metrics);

@@ -23,7 +23,7 @@ bool parseServeOptions(const std::vector<std::string>& arguments, ServeOptions& 
     app.add_flag("-h,--help", options.help);
     app.add_option("--host", options.host);
     app.add_option("--port", options.port)->check(CLI::Range(0, 65535));
-    std::string engine = cli::engineName(options.engine);
+    std::string engine = host::engineName(options.engine);
     app.add_option("--engine", engine)->check(CLI::IsMember({"exact", "harder", "learned"}));
     app.add_option("--workers", options.workers)->check(CLI::Range(1, mostWorkers));
     app.add_option("--queue", options.queue)->check(CLI::Range(0, mostQueued));
@@ -40,7 +40,7 @@ bool parseServeOptions(const std::vector<std::string>& arguments, ServeOptions& 
         error = failure.what();
         return false;
     }
-    cli::parseEngine(engine, options.engine);
+    host::parseEngine(engine, options.engine);
     return true;
 }
 
@@ -59,7 +59,7 @@ Options:
       --host ADDRESS    the address to listen on (default 127.0.0.1: this machine only)
       --port PORT       the port (default 8080; 0 picks a free one, printed when listening)
       --engine ENGINE   the engine a request reads with when it names none: exact, harder or learned (default
-                        )" + cli::engineName(cli::defaultEngine) + R"(); every engine whose models are found is served
+                        )" + host::engineName(host::defaultEngine) + R"(); every engine whose models are found is served
       --workers N       worker processes, each with its own reader (default one per core, at most 4)
       --queue N         requests that may wait for a worker (default 16); beyond them the answer is 503
       --connections N   connections served at once (default 64); more wait to be accepted

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/engine.h"
+#include "host/engine.h"
 
 namespace readout::serve {
 
@@ -11,7 +11,7 @@ namespace readout::serve {
 struct ServeOptions {
     std::string host = "127.0.0.1";  // loopback unless told otherwise
     int port = 8080;                 // 0: any free port, printed when listening
-    cli::Engine engine = cli::defaultEngine;
+    host::Engine engine = host::defaultEngine;
     int workers = 0;                 // 0: one per core, at most defaultMostWorkers
     int queue = 16;                  // requests that may wait for a worker
     int connections = 64;            // connections served at once; more wait to be accepted

@@ -15,14 +15,14 @@
 
 #include <opencv2/core.hpp>
 
-#include "cli/reader.h"
-#include "cli/worker_messages.h"
+#include "host/reader.h"
+#include "host/worker_messages.h"
 
 namespace readout::serve {
 
 namespace {
 
-using Readers = std::array<std::unique_ptr<cli::Reader>, 3>;
+using Readers = std::array<std::unique_ptr<host::Reader>, 3>;
 
 // The descriptor a worker finds its socket on.
 constexpr int workerDescriptor = 3;
@@ -45,15 +45,15 @@ bool answersBefore(int socket, Clock::time_point giveUpAt) {
 // it started), in the order of the engines.
 Readers startReaders(int socket, const std::string& modelFolder) {
     Readers readers;
-    for (const cli::Engine engine : cli::allEngines) {
-        cli::Models models;
+    for (const host::Engine engine : host::allEngines) {
+        host::Models models;
         std::string error;
-        if (cli::chooseModels(engine, {}, modelFolder, models, error)) {
-            auto reader = std::make_unique<cli::Reader>();
-            error = cli::startReader(engine, models, "", *reader);
+        if (host::chooseModels(engine, {}, modelFolder, models, error)) {
+            auto reader = std::make_unique<host::Reader>();
+            error = host::startReader(engine, models, "", *reader);
             if (error.empty()) readers[static_cast<size_t>(engine)] = std::move(reader);
         }
-        cli::sendFrame(socket, error);
+        host::sendFrame(socket, error);
     }
     return readers;
 }
@@ -66,26 +66,26 @@ std::string encodeRequest(const ReadJob& job) {
 }
 
 // The first worker's start-up frames: which engines it serves, and why the others are not.
-std::string collectStarts(const cli::WorkerProcess& process, cli::Engine required, WorkerSet& workers,
+std::string collectStarts(const host::WorkerProcess& process, host::Engine required, WorkerSet& workers,
                           std::vector<std::string>& notes, bool first) {
-    for (const cli::Engine engine : cli::allEngines) {
+    for (const host::Engine engine : host::allEngines) {
         std::string failure;
-        if (!cli::receiveFrame(process.socket, failure)) return "a worker process stopped while starting";
+        if (!host::receiveFrame(process.socket, failure)) return "a worker process stopped while starting";
         if (engine == required && !failure.empty()) return failure;
         if (!first) continue;
         workers.served[static_cast<size_t>(engine)] = failure.empty();
-        if (!failure.empty()) notes.push_back("not serving --engine " + cli::engineName(engine) + ": " + failure);
+        if (!failure.empty()) notes.push_back("not serving --engine " + host::engineName(engine) + ": " + failure);
     }
     return "";
 }
 
-void closeProcess(cli::WorkerProcess& process) {
+void closeProcess(host::WorkerProcess& process) {
     if (process.socket >= 0) ::close(process.socket);
     if (process.pid > 0) ::waitpid(process.pid, nullptr, 0);
     process = {};
 }
 
-void killProcess(cli::WorkerProcess& process) {
+void killProcess(host::WorkerProcess& process) {
     if (process.pid > 0) ::kill(process.pid, SIGKILL);
     closeProcess(process);
 }
@@ -93,7 +93,7 @@ void killProcess(cli::WorkerProcess& process) {
 // This program again, as a worker on the socket's other end: forked and at once replaced by a new image of the
 // program, since the server has threads by now and a forked copy of them could not be trusted to run on. The
 // worker keeps only its socket, as descriptor 3.
-std::string launchWorker(const std::string& modelFolder, cli::WorkerProcess& process) {
+std::string launchWorker(const std::string& modelFolder, host::WorkerProcess& process) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         return std::string("cannot start a worker process: ") + std::strerror(errno);
@@ -124,11 +124,11 @@ std::string launchWorker(const std::string& modelFolder, cli::WorkerProcess& pro
 }
 
 // A worker in place of one that was stopped, serving the same engines; false when it would not start.
-bool replaceWorker(const WorkerSettings& settings, cli::WorkerProcess& process) {
+bool replaceWorker(const WorkerSettings& settings, host::WorkerProcess& process) {
     if (!launchWorker(settings.modelFolder, process).empty()) return false;
-    for (const cli::Engine engine : cli::allEngines) {
+    for (const host::Engine engine : host::allEngines) {
         std::string failure;
-        if (!cli::receiveFrame(process.socket, failure) || (engine == settings.required && !failure.empty())) {
+        if (!host::receiveFrame(process.socket, failure) || (engine == settings.required && !failure.empty())) {
             killProcess(process);
             return false;
         }
@@ -137,22 +137,22 @@ bool replaceWorker(const WorkerSettings& settings, cli::WorkerProcess& process) 
 }
 
 // The engine's outcome, or none (finished false) when the worker died or had not answered by giveUpAt.
-ReadResult readInWorker(const cli::WorkerProcess& process, const ReadJob& job, Clock::time_point giveUpAt,
+ReadResult readInWorker(const host::WorkerProcess& process, const ReadJob& job, Clock::time_point giveUpAt,
                         bool& finished) {
     std::string reply;
     size_t index = 0;
     ReadResult result;
-    const bool sent = cli::sendFrame(process.socket, encodeRequest(job));
+    const bool sent = host::sendFrame(process.socket, encodeRequest(job));
     const bool answered = sent && answersBefore(process.socket, giveUpAt);
-    finished = answered && cli::receiveFrame(process.socket, reply) && cli::decodeOutcome(reply, index, result.outcome);
+    finished = answered && host::receiveFrame(process.socket, reply) && host::decodeOutcome(reply, index, result.outcome);
     if (!finished) {
-        result = {{cli::Status::badInput, "", 0.0, "reading it stopped a worker process"}, true, sent && !answered};
+        result = {{host::Status::badInput, "", 0.0, "reading it stopped a worker process"}, true, sent && !answered};
     }
     return result;
 }
 
 void dispatch(WorkerSet& workers, size_t slot, ReadQueue& queue, Metrics& metrics) {
-    cli::WorkerProcess& process = workers.processes[slot];
+    host::WorkerProcess& process = workers.processes[slot];
     const auto readTime = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(workers.settings.readSeconds));
     while (const std::shared_ptr<ReadJob> job = queue.take()) {
@@ -179,7 +179,7 @@ void dispatch(WorkerSet& workers, size_t slot, ReadQueue& queue, Metrics& metric
 
 std::string startWorkers(int count, WorkerSet& workers, std::vector<std::string>& notes) {
     for (int i = 0; i < count; ++i) {
-        cli::WorkerProcess process;
+        host::WorkerProcess process;
         const std::string error = launchWorker(workers.settings.modelFolder, process);
         if (!error.empty()) return error;
         workers.processes.push_back(process);
@@ -188,7 +188,7 @@ std::string startWorkers(int count, WorkerSet& workers, std::vector<std::string>
         const std::string error =
             collectStarts(workers.processes[i], workers.settings.required, workers, notes, i == 0);
         if (!error.empty()) {
-            for (cli::WorkerProcess& process : workers.processes) closeProcess(process);
+            for (host::WorkerProcess& process : workers.processes) closeProcess(process);
             return error;
         }
     }
@@ -205,7 +205,7 @@ void startDispatching(WorkerSet& workers, ReadQueue& queue, Metrics& metrics) {
 void stopWorkers(WorkerSet& workers, ReadQueue& queue) {
     queue.close();
     for (std::thread& dispatcher : workers.dispatchers) dispatcher.join();
-    for (cli::WorkerProcess& process : workers.processes) closeProcess(process);
+    for (host::WorkerProcess& process : workers.processes) closeProcess(process);
 }
 
 void readRequests(int socket, const std::string& modelFolder) {
@@ -215,11 +215,11 @@ void readRequests(int socket, const std::string& modelFolder) {
     cv::setNumThreads(1);
     const Readers readers = startReaders(socket, modelFolder);
     std::string payload;
-    while (cli::receiveFrame(socket, payload) && !payload.empty()) {
+    while (host::receiveFrame(socket, payload) && !payload.empty()) {
         const auto engine = static_cast<size_t>(static_cast<unsigned char>(payload[0]));
         if (engine >= readers.size() || !readers[engine]) break;
         const std::vector<unsigned char> image(payload.begin() + 1, payload.end());
-        if (!cli::sendFrame(socket, cli::encodeOutcome(0, cli::readImageBytes(*readers[engine], image)))) break;
+        if (!host::sendFrame(socket, host::encodeOutcome(0, host::readImageBytes(*readers[engine], image)))) break;
     }
 }
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/engine.h"
-#include "cli/worker_process.h"
+#include "host/engine.h"
+#include "host/worker_process.h"
 #include "serve/metrics.h"
 #include "serve/read_queue.h"
 
@@ -16,7 +16,7 @@ namespace readout::serve {
 // How the workers are started and how long one may read.
 struct WorkerSettings {
     std::string modelFolder;         // "" for the default models
-    cli::Engine required = cli::defaultEngine;  // the engine a worker must start
+    host::Engine required = host::defaultEngine;  // the engine a worker must start
     double readSeconds = 10.0;       // a read that takes longer stops its worker, which is replaced
 };
 
@@ -24,7 +24,7 @@ struct WorkerSettings {
 // network is one per process), and the threads that hand them the queue's jobs.
 struct WorkerSet {
     WorkerSettings settings;
-    std::vector<cli::WorkerProcess> processes;
+    std::vector<host::WorkerProcess> processes;
     std::vector<std::thread> dispatchers;
     std::array<bool, 3> served{};  // indexed by cli::Engine
     std::atomic<int> alive{0};

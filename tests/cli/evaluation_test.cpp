@@ -34,12 +34,12 @@ TEST(EvaluationReport, ListsMismatchesAndAccuracyPerSourceAndOverall) {
         {"m/1.png", "0042", LabelMode::digits, "meters"}, {"m/2.png", "7", LabelMode::exact, "meters"},
         {"m/3.png", "8", LabelMode::exact, "meters"},
     };
-    const std::vector<Outcome> outcomes = {
-        {Status::read, "10.79", 4.0, ""},
-        {Status::read, "55", 1.0, ""},
-        {Status::read, "00.42", 2.0, ""},
-        {Status::noNumber, "", 3.0, ""},
-        {Status::badInput, "", 0.0, "no such file"},
+    const std::vector<host::Outcome> outcomes = {
+        {host::Status::read, "10.79", 4.0, ""},
+        {host::Status::read, "55", 1.0, ""},
+        {host::Status::read, "00.42", 2.0, ""},
+        {host::Status::noNumber, "", 3.0, ""},
+        {host::Status::badInput, "", 0.0, "no such file"},
     };
     EXPECT_EQ(evaluationReport(file, outcomes),
               "mismatches: 3 of 5\n"
@@ -56,7 +56,7 @@ TEST(EvaluationReport, ListsMismatchesAndAccuracyPerSourceAndOverall) {
 TEST(EvaluationReport, WithoutSourcesGivesTheOverallLineOnly) {
     LabelsFile file;
     file.labels = {{"a.png", "1", LabelMode::exact, ""}};
-    const std::string report = evaluationReport(file, {{Status::badInput, "", 0.0, "empty file"}});
+    const std::string report = evaluationReport(file, {{host::Status::badInput, "", 0.0, "empty file"}});
     EXPECT_EQ(report,
               "mismatches: 1 of 1\n"
               "  a.png: expected 1, not read: empty file\n"
@@ -69,7 +69,7 @@ TEST(EvaluationReport, WithoutSourcesGivesTheOverallLineOnly) {
 // right, wrong, right, right and wrong of equal confidence, not read.
 struct MeasuredSet {
     LabelsFile file;
-    std::vector<Outcome> outcomes;
+    std::vector<host::Outcome> outcomes;
 };
 
 MeasuredSet measuredSet() {
@@ -84,12 +84,12 @@ MeasuredSet measuredSet() {
     MeasuredSet set;
     for (size_t i = 0; i < std::size(images); ++i) {
         set.file.labels.push_back({std::to_string(i) + ".png", images[i].expected, LabelMode::exact, ""});
-        Outcome outcome{Status::read, images[i].read, 1.0, ""};
+        host::Outcome outcome{host::Status::read, images[i].read, 1.0, ""};
         outcome.readings = {{images[i].read, true, images[i].confidence, {}}, {"77", true, 0.25f, {}}};
         set.outcomes.push_back(outcome);
     }
     set.file.labels.push_back({"gone.png", "10", LabelMode::exact, ""});
-    set.outcomes.push_back({Status::badInput, "", 0.0, "no such file"});
+    set.outcomes.push_back({host::Status::badInput, "", 0.0, "no such file"});
     return set;
 }
 
@@ -137,30 +137,30 @@ TEST(ReliabilityReport, BinsTheMeasuredReadingsByTenthsOfConfidence) {
     const struct {
         std::string expected;
         LabelMode mode;
-        Status status;
+        host::Status status;
         std::string read;
         bool measured;
         float confidence;
     } images[] = {
         // 0.9-1.0: 1 right as whole litres, 0.90625 wrong as whole litres (no decimals).
-        {"17", LabelMode::wholeLitres, Status::read, "17.74", true, 1.0f},
-        {"87", LabelMode::wholeLitres, Status::read, "87", true, 0.90625f},
+        {"17", LabelMode::wholeLitres, host::Status::read, "17.74", true, 1.0f},
+        {"87", LabelMode::wholeLitres, host::Status::read, "87", true, 0.90625f},
         // 0.7-0.8: 0.7 (a float a little below it) right as digits, 0.75 wrong as exact.
-        {"0042", LabelMode::digits, Status::read, "00.42", true, 0.7f},
-        {"5.5", LabelMode::exact, Status::read, "55", true, 0.75f},
+        {"0042", LabelMode::digits, host::Status::read, "00.42", true, 0.7f},
+        {"5.5", LabelMode::exact, host::Status::read, "55", true, 0.75f},
         // 0.1-0.2 and 0.0-0.1: each at the tenth's low end, right and wrong.
-        {"3", LabelMode::exact, Status::read, "3", true, 0.1f},
-        {"4", LabelMode::exact, Status::read, "9", true, 0.0f},
+        {"3", LabelMode::exact, host::Status::read, "3", true, 0.1f},
+        {"4", LabelMode::exact, host::Status::read, "9", true, 0.0f},
         // Left out: a reading without confidence, no reading, an image not read.
-        {"8", LabelMode::exact, Status::read, "8", false, 0.0f},
-        {"6", LabelMode::exact, Status::noNumber, "", true, 0.0f},
-        {"2", LabelMode::exact, Status::badInput, "", true, 0.0f},
+        {"8", LabelMode::exact, host::Status::read, "8", false, 0.0f},
+        {"6", LabelMode::exact, host::Status::noNumber, "", true, 0.0f},
+        {"2", LabelMode::exact, host::Status::badInput, "", true, 0.0f},
     };
     LabelsFile file;
-    std::vector<Outcome> outcomes;
+    std::vector<host::Outcome> outcomes;
     for (const auto& image : images) {
         file.labels.push_back({image.expected + ".png", image.expected, image.mode, ""});
-        Outcome outcome{image.status, image.read, 1.0, ""};
+        host::Outcome outcome{image.status, image.read, 1.0, ""};
         if (!image.read.empty()) outcome.readings = {{image.read, image.measured, image.confidence, {}}};
         outcomes.push_back(outcome);
     }
@@ -192,8 +192,8 @@ TEST(EvaluationReport, CountsAWholeLitresLabelByItsMatchInBothColumns) {
     file.labels = {{"a.png", "17", LabelMode::wholeLitres, ""},
                    {"b.png", "87", LabelMode::wholeLitres, ""},
                    {"c.png", "17", LabelMode::wholeLitres, ""}};
-    const std::vector<Outcome> outcomes = {
-        {Status::read, "17.74", 1.0, ""}, {Status::read, "86.52", 1.0, ""}, {Status::read, "1774", 1.0, ""}};
+    const std::vector<host::Outcome> outcomes = {
+        {host::Status::read, "17.74", 1.0, ""}, {host::Status::read, "86.52", 1.0, ""}, {host::Status::read, "1774", 1.0, ""}};
     const std::string report = evaluationReport(file, outcomes);
     EXPECT_NE(report.find("mismatches: 1 of 3\n  c.png: expected 17 (whole-litres), read 1774\naccuracy"),
               std::string::npos)

@@ -6,21 +6,21 @@
 
 #include "cli/output_format.h"
 #include "cli/progress_bar.h"
-#include "cli/refuse_unsure.h"
-#include "cli/worker_messages.h"
+#include "host/refuse_unsure.h"
+#include "host/worker_messages.h"
 
 namespace readout::cli {
 namespace {
 
 TEST(OutputFormat, PrintsEachOutcomeInEachFormat) {
-    const Outcome read{Status::read, "12.5", 3.25, "", {{"12.5"}}};
-    const Outcome none{Status::noNumber, "", 1.0, ""};
-    const Outcome bad{Status::badInput, "", 0.0, "no such file"};
+    const host::Outcome read{host::Status::read, "12.5", 3.25, "", {{"12.5"}}};
+    const host::Outcome none{host::Status::noNumber, "", 1.0, ""};
+    const host::Outcome bad{host::Status::badInput, "", 0.0, "no such file"};
     const struct {
         Format format;
         bool bare;
         std::string file;
-        Outcome outcome;
+        host::Outcome outcome;
         std::string printed;
     } cases[] = {
         {Format::text, true, "a.png", read, "12.5\n"},
@@ -50,7 +50,7 @@ TEST(OutputFormat, PrintsEachOutcomeInEachFormat) {
 }
 
 TEST(OutputFormat, AJsonLineStaysJsonWhateverBytesAFileNameHolds) {
-    const Outcome bad{Status::badInput, "", 0.0, "no such file"};
+    const host::Outcome bad{host::Status::badInput, "", 0.0, "no such file"};
     const std::string replacement = "\xef\xbf\xbd";  // U+FFFD
     const struct {
         std::string name;
@@ -70,15 +70,15 @@ TEST(OutputFormat, AJsonLineStaysJsonWhateverBytesAFileNameHolds) {
 }
 
 // Two readings of a display window, the best first, as the learned engine measures them.
-Outcome measuredOutcome() {
-    Outcome outcome{Status::read, "12.5", 2.0, ""};
+host::Outcome measuredOutcome() {
+    host::Outcome outcome{host::Status::read, "12.5", 2.0, ""};
     outcome.readings = {{"12.5", true, 0.98125f, {10, 20, 90, 20, 90, 45.25f, 10, 45.25f}},
                         {"7", true, 0.5f, {0, 0, 8, 0, 8, 16, 0, 16}}};
     return outcome;
 }
 
 TEST(OutputFormat, AMeasuredReadingShowsItsConfidenceAndCorners) {
-    const Outcome outcome = measuredOutcome();
+    const host::Outcome outcome = measuredOutcome();
     const std::string corners = "[[10.0,20.0],[90.0,20.0],[90.0,45.2],[10.0,45.2]]";
     const struct {
         Format format;
@@ -104,8 +104,8 @@ TEST(OutputFormat, AMeasuredReadingShowsItsConfidenceAndCorners) {
 }
 
 TEST(OutputFormat, EveryReadingOfAnImageWithoutOneIsAnEmptyList) {
-    const Outcome none{Status::noNumber, "", 1.0, ""};
-    const Outcome bad{Status::badInput, "", 0.0, "empty file"};
+    const host::Outcome none{host::Status::noNumber, "", 1.0, ""};
+    const host::Outcome bad{host::Status::badInput, "", 0.0, "empty file"};
     EXPECT_EQ(formatOutcome(Format::text, false, true, "a.png", none), "a.png:\n");
     EXPECT_EQ(formatOutcome(Format::text, false, true, "a.png", bad), "");
     EXPECT_EQ(formatOutcome(Format::tsv, false, true, "a.png", none), "a.png\t\t1\t1.000\t\t\t\n");
@@ -113,7 +113,7 @@ TEST(OutputFormat, EveryReadingOfAnImageWithoutOneIsAnEmptyList) {
     EXPECT_EQ(formatOutcome(Format::json, false, true, "a.png", bad),
               "{\"file\":\"a.png\",\"text\":\"\",\"code\":3,\"milliseconds\":0.000,\"confidence\":null,"
               "\"corners\":null,\"readings\":[],\"error\":\"empty file\"}\n");
-    const Outcome exact{Status::read, "42", 1.0, "", {{"42"}}};
+    const host::Outcome exact{host::Status::read, "42", 1.0, "", {{"42"}}};
     EXPECT_EQ(formatOutcome(Format::json, false, true, "a.png", exact),
               "{\"file\":\"a.png\",\"text\":\"42\",\"code\":0,\"milliseconds\":1.000,\"confidence\":null,"
               "\"corners\":null,\"readings\":[{\"text\":\"42\",\"confidence\":null,\"corners\":null}]}\n");
@@ -121,31 +121,31 @@ TEST(OutputFormat, EveryReadingOfAnImageWithoutOneIsAnEmptyList) {
 }
 
 TEST(RefuseUnsure, DropsTheReadingsBelowTheMinimumAndTheNumberWithTheBest) {
-    const Outcome outcome = measuredOutcome();
+    const host::Outcome outcome = measuredOutcome();
     const struct {
         float minimum;
         std::string text;
-        Status status;
+        host::Status status;
         size_t readings;
     } cases[] = {
-        {0.0f, "12.5", Status::read, 2},     {0.5f, "12.5", Status::read, 2},
-        {0.6f, "12.5", Status::read, 1},     {0.98125f, "12.5", Status::read, 1},
-        {0.99f, "", Status::noNumber, 0},    {1.0f, "", Status::noNumber, 0},
+        {0.0f, "12.5", host::Status::read, 2},     {0.5f, "12.5", host::Status::read, 2},
+        {0.6f, "12.5", host::Status::read, 1},     {0.98125f, "12.5", host::Status::read, 1},
+        {0.99f, "", host::Status::noNumber, 0},    {1.0f, "", host::Status::noNumber, 0},
     };
     for (const auto& c : cases) {
-        const Outcome kept = refuseUnsure(outcome, c.minimum);
+        const host::Outcome kept = host::refuseUnsure(outcome, c.minimum);
         EXPECT_EQ(kept.text, c.text) << c.minimum;
         EXPECT_EQ(kept.status, c.status) << c.minimum;
         EXPECT_EQ(kept.readings.size(), c.readings) << c.minimum;
         EXPECT_EQ(kept.milliseconds, outcome.milliseconds);
     }
-    const Outcome exact{Status::read, "42", 1.0, "", {{"42"}}};
-    EXPECT_EQ(refuseUnsure(exact, 1.0f).text, "42") << "a reading that is not measured is never refused";
-    const Outcome bad{Status::badInput, "", 0.0, "empty file"};
-    EXPECT_EQ(refuseUnsure(bad, 1.0f).status, Status::badInput);
+    const host::Outcome exact{host::Status::read, "42", 1.0, "", {{"42"}}};
+    EXPECT_EQ(host::refuseUnsure(exact, 1.0f).text, "42") << "a reading that is not measured is never refused";
+    const host::Outcome bad{host::Status::badInput, "", 0.0, "empty file"};
+    EXPECT_EQ(host::refuseUnsure(bad, 1.0f).status, host::Status::badInput);
 }
 
-void expectSameReadings(const std::vector<Reading>& received, const std::vector<Reading>& sent) {
+void expectSameReadings(const std::vector<host::Reading>& received, const std::vector<host::Reading>& sent) {
     ASSERT_EQ(received.size(), sent.size());
     for (size_t i = 0; i < sent.size(); ++i) {
         EXPECT_EQ(received[i].text, sent[i].text);
@@ -156,12 +156,12 @@ void expectSameReadings(const std::vector<Reading>& received, const std::vector<
 }
 
 TEST(WorkerMessages, AnOutcomeComesBackAsItWasSent) {
-    Outcome measured = measuredOutcome();
+    host::Outcome measured = measuredOutcome();
     measured.readings.push_back({"3"});
-    for (const Outcome& sent : {Outcome{Status::badInput, "7.25", 12.5, std::string("with\0zero", 9)}, measured}) {
+    for (const host::Outcome& sent : {host::Outcome{host::Status::badInput, "7.25", 12.5, std::string("with\0zero", 9)}, measured}) {
         size_t index = 0;
-        Outcome received;
-        ASSERT_TRUE(decodeOutcome(encodeOutcome(41, sent), index, received));
+        host::Outcome received;
+        ASSERT_TRUE(host::decodeOutcome(host::encodeOutcome(41, sent), index, received));
         EXPECT_EQ(index, 41u);
         EXPECT_EQ(received.status, sent.status);
         EXPECT_EQ(received.text, sent.text);
@@ -170,19 +170,19 @@ TEST(WorkerMessages, AnOutcomeComesBackAsItWasSent) {
         expectSameReadings(received.readings, sent.readings);
     }
     size_t index = 0;
-    ASSERT_TRUE(decodeIndex(encodeIndex(7), index));
+    ASSERT_TRUE(host::decodeIndex(host::encodeIndex(7), index));
     EXPECT_EQ(index, 7u);
 }
 
 TEST(WorkerMessages, ACutOrPaddedMessageIsRefused) {
-    const std::string whole = encodeOutcome(3, measuredOutcome());
+    const std::string whole = host::encodeOutcome(3, measuredOutcome());
     size_t index = 0;
-    Outcome outcome;
+    host::Outcome outcome;
     for (size_t size = 0; size < whole.size(); ++size) {
-        EXPECT_FALSE(decodeOutcome(whole.substr(0, size), index, outcome)) << "cut to " << size;
+        EXPECT_FALSE(host::decodeOutcome(whole.substr(0, size), index, outcome)) << "cut to " << size;
     }
-    EXPECT_FALSE(decodeOutcome(whole + "x", index, outcome));
-    EXPECT_FALSE(decodeIndex(encodeIndex(3) + "x", index));
+    EXPECT_FALSE(host::decodeOutcome(whole + "x", index, outcome));
+    EXPECT_FALSE(host::decodeIndex(host::encodeIndex(3) + "x", index));
 }
 
 TEST(ProgressLine, ShowsTheShareDoneAndTheTimeLeft) {

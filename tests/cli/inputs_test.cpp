@@ -11,17 +11,17 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/explain.h"
-#include "cli/inputs.h"
-#include "cli/network_files.h"
-#include "cli/row_model.h"
-#include "cli/undecodable.h"
+#include "host/explain.h"
+#include "host/inputs.h"
+#include "host/network_files.h"
+#include "host/row_model.h"
+#include "host/undecodable.h"
 #include "files/file_bytes.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
 #include "support/odd_images.h"
 
-namespace readout::cli {
+namespace readout::host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -244,4 +244,4 @@ TEST(Undecodable, TellsADamagedImageFromAnotherFormatAndFromNoImage) {
 }
 
 }  // namespace
-}  // namespace readout::cli
+}  // namespace readout::host

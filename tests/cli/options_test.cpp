@@ -24,7 +24,7 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
         EXPECT_EQ(options.format, Format::json);
         EXPECT_EQ(options.modelFolder, "net");
         EXPECT_EQ(options.explainFolder, "out");
-        EXPECT_EQ(options.engine, Engine::learned);
+        EXPECT_EQ(options.engine, host::Engine::learned);
         EXPECT_EQ(options.minConfidence, 0.25f);
         EXPECT_TRUE(options.allReadings);
         EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.png", "-", "--odd.png"}));
@@ -47,23 +47,23 @@ TEST(Options, TakesTheNetworkAsTwoFilesAndTheLabelsAlone) {
 TEST(Options, TheEngineIsNamedOrTryHarderIsAnotherNameForHarder) {
     const struct {
         std::vector<std::string> arguments;
-        Engine engine;
+        host::Engine engine;
     } cases[] = {
-        {{"a.png"}, defaultEngine},
-        {{"--engine", "exact", "a.png"}, Engine::exact},
-        {{"--engine=harder", "a.png"}, Engine::harder},
-        {{"a.png", "--engine", "learned"}, Engine::learned},
-        {{"--try-harder", "a.png"}, Engine::harder},
-        {{"a.png", "--try-harder", "-j", "2"}, Engine::harder},
-        {{"--expect", "l.tsv", "--try-harder"}, Engine::harder},
-        {{"--try-harder", "--engine", "harder", "a.png"}, Engine::harder},
-        {{"--engine", "harder", "--try-harder", "a.png"}, Engine::harder},
-        {{"--engine", "exact", "--prototxt", "p", "--weights", "w", "a.png"}, Engine::exact},
+        {{"a.png"}, host::defaultEngine},
+        {{"--engine", "exact", "a.png"}, host::Engine::exact},
+        {{"--engine=harder", "a.png"}, host::Engine::harder},
+        {{"a.png", "--engine", "learned"}, host::Engine::learned},
+        {{"--try-harder", "a.png"}, host::Engine::harder},
+        {{"a.png", "--try-harder", "-j", "2"}, host::Engine::harder},
+        {{"--expect", "l.tsv", "--try-harder"}, host::Engine::harder},
+        {{"--try-harder", "--engine", "harder", "a.png"}, host::Engine::harder},
+        {{"--engine", "harder", "--try-harder", "a.png"}, host::Engine::harder},
+        {{"--engine", "exact", "--prototxt", "p", "--weights", "w", "a.png"}, host::Engine::exact},
         // A glyph network named alone keeps the engine it was read with before the learned one.
-        {{"--prototxt", "p", "--weights", "w", "a.png"}, Engine::exact},
-        {{"--model", "/no/such/folder", "a.png"}, Engine::exact},
-        {{"--model", READOUT_SOURCE_MODELS, "a.png"}, defaultEngine},
-        {{"--model", "/no/such/folder", "--try-harder", "a.png"}, Engine::harder},
+        {{"--prototxt", "p", "--weights", "w", "a.png"}, host::Engine::exact},
+        {{"--model", "/no/such/folder", "a.png"}, host::Engine::exact},
+        {{"--model", READOUT_SOURCE_MODELS, "a.png"}, host::defaultEngine},
+        {{"--model", "/no/such/folder", "--try-harder", "a.png"}, host::Engine::harder},
     };
     for (const auto& c : cases) {
         Options options;

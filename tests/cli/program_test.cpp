@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include "cli/engine.h"
+#include "host/engine.h"
 #include "cli/json_lines.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
@@ -250,7 +250,7 @@ TEST(Program, PrintsHelpAndVersion) {
     EXPECT_EQ(run.exitCode, allRead);
     EXPECT_EQ(run.out.rfind("usage: readout [OPTIONS] IMAGE...\n", 0), 0u);
     EXPECT_NE(run.out.find("Exit status:"), std::string::npos);
-    EXPECT_NE(run.out.find("default " + cli::engineName(cli::defaultEngine) + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("default " + host::engineName(host::defaultEngine) + "\n"), std::string::npos) << run.out;
     run = readout({"--version"});
     EXPECT_EQ(run.exitCode, allRead);
     EXPECT_EQ(run.out, std::string("readout ") + READOUT_VERSION + "\n");

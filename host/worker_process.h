@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace readout::host {
+
+// A worker process and the host's end of the socket it is reached through.
+struct WorkerProcess {
+    pid_t pid = -1;
+    int socket = -1;
+};
+
+// Forks a worker that runs work on its end of a new socket pair and then exits, never returning into the host's
+// code. The sockets in othersSockets (other workers' host ends) are closed in the child. Returns "" or why no
+// process could be started.
+std::string forkWorkerProcess(const std::vector<int>& othersSockets, const std::function<void(int socket)>& work,
+                              WorkerProcess& worker);
+
+}  // namespace readout::host
