@@ -38,15 +38,21 @@ DecodedImage refused(Refusal refusal) { return {cv::Mat(), refusal}; }
 
 }  // namespace
 
+Refusal refusalOfHeader(const ImageHeader& header, size_t size) {
+    if (!header.readable || !header.sized || header.width <= 0 || header.height <= 0 || header.planes <= 0) {
+        return Refusal::notAnImage;
+    }
+    if (!withinLimits(header.width, header.height, header.planes) || size > static_cast<size_t>(INT_MAX)) {
+        return Refusal::tooLarge;
+    }
+    return Refusal::none;
+}
+
 DecodedImage decodeImageBounded(const unsigned char* bytes, size_t size, Colour colour) {
     if (bytes == nullptr || size == 0) return refused(Refusal::notAnImage);
     const ImageHeader header = readImageHeader(bytes, size);
-    if (!header.readable || !header.sized || header.width <= 0 || header.height <= 0 || header.planes <= 0) {
-        return refused(Refusal::notAnImage);
-    }
-    if (!withinLimits(header.width, header.height, header.planes) || size > static_cast<size_t>(INT_MAX)) {
-        return refused(Refusal::tooLarge);
-    }
+    const Refusal refusal = refusalOfHeader(header, size);
+    if (refusal != Refusal::none) return refused(refusal);
     DecodedImage decoded;
     try {
         // A header over the caller's bytes: the decoder reads them where they are.

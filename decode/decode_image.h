@@ -31,4 +31,9 @@ struct DecodedImage {
 // errors are a refusal; only exhausted memory raises.
 DecodedImage decodeImageBounded(const unsigned char* bytes, size_t size, Colour colour);
 
+struct ImageHeader;
+
+// What decodeImageBounded refuses from the header of size bytes alone, before any pixel is decoded.
+Refusal refusalOfHeader(const ImageHeader& header, size_t size);
+
 }  // namespace readout::decode

@@ -32,6 +32,10 @@ nlohmann::json readingOf(const host::Reading& reading) {
 int statusOfRead(const ReadResult& result, const std::vector<unsigned char>& image) {
     if (result.workerStopped || host::failedInsideLibrary(result.outcome)) return 500;
     if (result.outcome.status != host::Status::badInput) return 200;
+    return statusOfUndecodable(image);
+}
+
+int statusOfUndecodable(const std::vector<unsigned char>& image) {
     const decode::ImageHeader header = decode::readImageHeader(image.data(), image.size());
     return header.format.empty() || !header.readable ? 415 : 422;
 }

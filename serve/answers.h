@@ -18,6 +18,9 @@ constexpr size_t mostRequestBytes = 20u * 1024 * 1024;
 // failed.
 int statusOfRead(const ReadResult& result, const std::vector<unsigned char>& image);
 
+// The status of bytes the engines do not decode: 415 for no image format they read, 422 for an image of one.
+int statusOfUndecodable(const std::vector<unsigned char>& image);
+
 // The answer to a read: text, confidence, corners (null when the engine does not measure them), readings when
 // all, the engine and the engine's milliseconds.
 nlohmann::json readAnswer(const host::Outcome& outcome, host::Engine engine, bool all);
