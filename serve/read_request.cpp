@@ -7,6 +7,7 @@ namespace readout::serve {
 namespace {
 
 constexpr const char* imageField = "image";
+constexpr const char* expectedField = "expected";
 
 // "all", "all=1", "all=true" ask for every reading; "all=0" and "all=false" do not.
 bool parseSwitch(const std::string& value, bool& on) {
@@ -43,22 +44,31 @@ std::string parseReadQuery(const httplib::Request& request, host::Engine default
 }
 
 int receiveImage(const httplib::Request& request, const httplib::ContentReader& read, size_t mostBytes,
-                 std::vector<unsigned char>& image) {
+                 std::vector<unsigned char>& image, std::string* expected) {
     bool tooLarge = false;
+    size_t kept = 0;
     // httplib bounds a body whose length is declared; a chunked one is bounded here, as it arrives.
-    const auto keep = [&](const char* data, size_t size) {
-        tooLarge = image.size() + size > mostBytes;
-        if (!tooLarge) image.insert(image.end(), data, data + size);
+    const auto keep = [&](auto& into, const char* data, size_t size) {
+        tooLarge = kept + size > mostBytes;
+        if (!tooLarge) into.insert(into.end(), data, data + size);
+        kept += size;
         return !tooLarge;
     };
     bool inImage = false;
+    bool inExpected = false;
     const auto field = [&](const httplib::MultipartFormData& header) {
         inImage = header.name == imageField;
+        inExpected = expected != nullptr && header.name == expectedField;
+        if (inExpected) expected->clear();
         return true;
     };
+    const auto keepField = [&](const char* data, size_t size) {
+        if (inExpected) return keep(*expected, data, size);
+        return !inImage || keep(image, data, size);
+    };
     const bool received = request.is_multipart_form_data()
-                              ? read(field, [&](const char* data, size_t size) { return !inImage || keep(data, size); })
-                              : read(keep);
+                              ? read(field, keepField)
+                              : read([&](const char* data, size_t size) { return keep(image, data, size); });
     if (received) return 200;
     return tooLarge ? 413 : 400;
 }

@@ -24,8 +24,9 @@ std::string parseReadQuery(const httplib::Request& request, host::Engine default
 // Receives the image's bytes as they come: the multipart form's field "image", or else the whole body, whatever
 // its content type (httplib would otherwise parse a form-encoded body as query parameters). Returns 200, or the
 // status of a body that could not be received: 413 over mostBytes, 400 cut short or malformed. The image is
-// empty when none was given.
+// empty when none was given. With expected, the form's field "expected" too, which counts towards mostBytes
+// (expected is left as it was when the form has no such field).
 int receiveImage(const httplib::Request& request, const httplib::ContentReader& read, size_t mostBytes,
-                 std::vector<unsigned char>& image);
+                 std::vector<unsigned char>& image, std::string* expected = nullptr);
 
 }  // namespace readout::serve

@@ -19,6 +19,8 @@
 #include "serve/answers.h"
 #include "serve/bearer_token.h"
 #include "serve/connection_pool.h"
+#include "serve/label_request.h"
+#include "serve/label_store.h"
 #include "serve/metrics.h"
 #include "serve/page.h"
 #include "serve/read_queue.h"
@@ -48,6 +50,7 @@ struct Service {
     Metrics metrics;
     ReadQueue queue;
     WorkerSet workers;
+    std::unique_ptr<LabelStore> labels;  // nullptr unless --collect
     int listeningSocket = -1;
 };
 
@@ -62,7 +65,7 @@ std::string messageFor(int status) {
         case 400:
             return "the request is not one this server reads (a POST needs a Content-Length or chunked body)";
         case 404:
-            return "no such page: the service has /, /healthz, /metrics and POST /v1/read";
+            return "no such page: the service has /, /healthz, /metrics, POST /v1/read and POST /v1/label";
         case 413:
             return "the request is over the limit of " + std::to_string(mostRequestBytes / (1024 * 1024)) + " MB";
         case 414:
@@ -105,16 +108,22 @@ void answerRead(const ReadResult& result, const ReadJob& job, const ReadRequest&
     response.set_content(readAnswer(shown, job.engine, read.all).dump(), jsonType);
 }
 
+// The body taken whole even when the rest of the request is wrong, so that the connection can carry the next
+// request; false once answered when it could not be.
+bool receiveBody(const httplib::Request& request, const httplib::ContentReader& content, httplib::Response& response,
+                 std::vector<unsigned char>& image, std::string* expected = nullptr) {
+    const int received = receiveImage(request, content, mostRequestBytes, image, expected);
+    if (received == 200) return true;
+    // A declared length over the limit is refused by httplib before any byte is read, with its own status.
+    const int status = received == 400 && response.status >= 400 ? response.status : received;
+    answerError(response, status, messageFor(status));
+    return false;
+}
+
 void readImage(Service& service, const httplib::Request& request, httplib::Response& response,
                const httplib::ContentReader& content) {
     auto job = std::make_shared<ReadJob>();
-    // The body is taken whole even when the query is wrong, so that the connection can carry the next request.
-    const int received = receiveImage(request, content, mostRequestBytes, job->image);
-    if (received != 200) {
-        // A declared length over the limit is refused by httplib before any byte is read, with its own status.
-        const int status = received == 400 && response.status >= 400 ? response.status : received;
-        return answerError(response, status, messageFor(status));
-    }
+    if (!receiveBody(request, content, response, job->image)) return;
     const Clock::time_point arrived = Clock::now();
     ReadRequest read;
     const std::string problem = parseReadQuery(request, service.options.engine, service.workers.served, read);
@@ -142,6 +151,17 @@ void readImage(Service& service, const httplib::Request& request, httplib::Respo
     countReadLatency(service.metrics, std::chrono::duration<double>(Clock::now() - arrived).count());
 }
 
+// POST /v1/label: an image and its expected reading, from the form's field or else from the query.
+void labelImage(Service& service, const httplib::Request& request, httplib::Response& response,
+                const httplib::ContentReader& content) {
+    std::vector<unsigned char> image;
+    std::string expected = request.get_param_value("expected");
+    if (!receiveBody(request, content, response, image, &expected)) return;
+    const LabelAnswer answer = answerLabel(service.labels.get(), image, expected);
+    response.status = answer.status;
+    response.set_content(answer.body, jsonType);
+}
+
 void answerHealth(Service& service, httplib::Response& response) {
     nlohmann::json engines = nlohmann::json::array();
     for (const host::Engine engine : host::allEngines) {
@@ -152,7 +172,8 @@ void answerHealth(Service& service, httplib::Response& response) {
     response.set_content(nlohmann::json{{"ready", alive > 0},
                                         {"workers", alive},
                                         {"engine", host::engineName(service.options.engine)},
-                                        {"engines", engines}}
+                                        {"engines", engines},
+                                        {"collecting", service.labels != nullptr}}
                              .dump(),
                          jsonType);
 }
@@ -171,6 +192,8 @@ void route(Service& service, httplib::Server& server) {
     });
     server.Post("/v1/read", [&](const httplib::Request& request, httplib::Response& response,
                                 const httplib::ContentReader& content) { readImage(service, request, response, content); });
+    server.Post("/v1/label", [&](const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& content) { labelImage(service, request, response, content); });
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty()) answerError(response, response.status, messageFor(response.status));
     });
@@ -277,6 +300,14 @@ int runServe(const ServeOptions& options) {
         return host::exitCode(host::Status::badUsage);
     }
     std::vector<std::string> notes;
+    if (!options.collectFolder.empty()) {
+        service.labels = std::make_unique<LabelStore>();
+        error = openLabelStore(options.collectFolder, *service.labels, notes);
+        if (!error.empty()) {
+            host::complain(error);
+            return host::exitCode(host::Status::badUsage);
+        }
+    }
     service.workers.settings = {options.modelFolder, options.engine, options.timeLimitSeconds};
     error = startWorkers(workerCount(options), service.workers, notes);
     if (!error.empty()) {

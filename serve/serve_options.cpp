@@ -30,6 +30,7 @@ bool parseServeOptions(const std::vector<std::string>& arguments, ServeOptions& 
     app.add_option("--connections", options.connections)->check(CLI::Range(1, mostConnections));
     app.add_option("--time-limit", options.timeLimitSeconds)->check(CLI::Range(0.001, mostSeconds));
     app.add_option("--token-file", options.tokenFile)->check(CLI::ExistingFile);
+    app.add_option("--collect", options.collectFolder);
     app.add_option("-m,--model", options.modelFolder)->check(CLI::ExistingDirectory);
     // How the server starts its workers; not for people, so not in the help.
     app.add_option("--worker-socket", options.workerSocket)->group("");
@@ -54,6 +55,7 @@ std::string serveHelpText() {
     return R"(usage: readout serve [OPTIONS]
 
 Serves the reader over HTTP: POST an image to /v1/read and get its number as JSON; GET / is a page to try it on.
+With --collect, POST /v1/label stores an image with its expected reading (form fields 'image' and 'expected').
 
 Options:
       --host ADDRESS    the address to listen on (default 127.0.0.1: this machine only)
@@ -67,6 +69,9 @@ Options:
                         answered 503, and a worker that reads one image for longer is stopped and replaced
       --token-file FILE every /v1/ and /metrics request needs 'Authorization: Bearer TOKEN', TOKEN being the
                         file's first line
+      --collect DIR     store each reading confirmed or corrected on the page or sent to POST /v1/label in DIR:
+                        the photo once, named by its SHA-256, and its line of DIR/labels.tsv (path, expected,
+                        mode), as readout-train --adapt reads it
   -m, --model DIR       the models, as for reading (default: beside the program, then the source tree's models)
   -h, --help            print this help
 

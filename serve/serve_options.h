@@ -17,6 +17,7 @@ struct ServeOptions {
     int connections = 64;            // connections served at once; more wait to be accepted
     double timeLimitSeconds = 10.0;  // from the request's arrival to its answer
     std::string tokenFile;           // when given, /v1/ and /metrics need its token
+    std::string collectFolder;       // when given, confirmed readings are stored there
     std::string modelFolder;         // --model
     bool help = false;
     int workerSocket = -1;           // the server's own: run as one of its workers, on this descriptor

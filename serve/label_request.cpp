@@ -1,0 +1,60 @@
+#include "serve/label_request.h"
+
+#include <nlohmann/json.hpp>
+
+#include "decode/decode_image.h"
+#include "decode/image_header.h"
+#include "host/complain.h"
+#include "host/undecodable.h"
+#include "serve/answers.h"
+
+namespace readout::serve {
+
+namespace {
+
+constexpr int created = 201;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+LabelAnswer refuse(int status, const std::string& message) { return {status, errorBody(message)}; }
+
+}  // namespace
+
+std::string problemWithExpected(const std::string& expected) {
+    if (expected.empty()) {
+        return "no expected reading given: send it as the form field 'expected' or the query's expected";
+    }
+    if (expected.size() > mostExpectedCharacters) {
+        return "expected is at most " + std::to_string(mostExpectedCharacters) + " characters";
+    }
+    size_t digits = 0;
+    size_t points = 0;
+    for (size_t i = expected[0] == '-' ? 1 : 0; i < expected.size(); ++i) {
+        if (isDigit(expected[i])) ++digits;
+        else if (expected[i] == '.') ++points;
+        else return "expected holds digits, at most one point and an optional leading minus, and nothing else";
+    }
+    if (digits == 0) return "expected holds no digit";
+    if (points > 1) return "expected holds more than one point";
+    return "";
+}
+
+LabelAnswer answerLabel(LabelStore* store, const std::vector<unsigned char>& photo, const std::string& expected) {
+    if (store == nullptr) return refuse(404, "this server collects no labels: start it with --collect DIR");
+    if (photo.empty()) return refuse(400, "no image given: send it as the request body, or as the form field 'image'");
+    const std::string problem = problemWithExpected(expected);
+    if (!problem.empty()) return refuse(400, problem);
+    const decode::ImageHeader header = decode::readImageHeader(photo.data(), photo.size());
+    if (decode::refusalOfHeader(header, photo.size()) != decode::Refusal::none) {
+        return refuse(statusOfUndecodable(photo), host::describeUndecodable(photo));
+    }
+    const StoredLabel stored = storeLabel(*store, photo, expected);
+    if (!stored.error.empty()) {
+        host::complain(stored.error);
+        return refuse(500, "the label could not be stored");
+    }
+    return {stored.duplicate ? 200 : created,
+            nlohmann::json{{"stored", stored.name}, {"duplicate", stored.duplicate}}.dump()};
+}
+
+}  // namespace readout::serve
