@@ -1,8 +1,10 @@
-// The service's page in headless Chromium, as a person uses it: a photo chosen, its reading and box shown.
+// The service's page in headless Chromium, as a person uses it: a photo chosen, its reading and box shown, the
+// reading confirmed or corrected and stored.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync, rmSync } from "node:fs";
+import { createHash } from "node:crypto";
+import { mkdtempSync, readdirSync, readFileSync, writeFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
@@ -20,6 +22,7 @@ let server;
 let origin;
 let browser;
 let folder;
+let collected;  // where the server stores confirmed readings
 
 // `readout serve` on a free loopback port; resolves with its address once it listens.
 function startServer(args) {
@@ -39,7 +42,9 @@ function startServer(args) {
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), "readout-page-"));
   writeFileSync(join(folder, "token"), token + "\n");
-  ({ child: server, origin } = await startServer(["--workers", "1", "--token-file", join(folder, "token")]));
+  collected = join(folder, "collected");
+  ({ child: server, origin } = await startServer(["--workers", "1", "--token-file", join(folder, "token"),
+                                                  "--collect", collected]));
   browser = await chromium.launch({ executablePath: browserPath, args: quietBrowser });
 });
 
@@ -134,5 +139,38 @@ test("without the server's token the page says it needs one", async () => {
   await page.waitForFunction(() => document.querySelector("#error").textContent.length > 0);
   assert.match(await page.textContent("#error"), /needs its token/);
   assert.equal(await page.$$eval("#history tr", (rows) => rows.length), 0);
+  await page.close();
+});
+
+test("a reading confirmed or corrected on the page is stored, its photo once, with its line of labels.tsv", async () => {
+  const page = await browser.newPage();
+  await page.goto(origin + "/");
+  await page.fill("#token", token);
+  const cases = [
+    { name: "led-display-1.png", corrected: null, button: "Confirm" },
+    { name: "printed-label-1.png", corrected: "123.4", button: "Save" },
+    { name: "led-display-1.png", corrected: "-665", button: "Save" },  // the same photo: its line replaced
+  ];
+  const lines = new Map();
+  for (const { name, corrected, button } of cases) {
+    const answer = await readDirectly(name);
+    await choosePhoto(page, name);
+    await page.waitForFunction((text) => document.querySelector("#reading").textContent === text, answer.text);
+    await page.waitForSelector("#label", { state: "visible" });
+    assert.equal(await page.inputValue("#expected"), answer.text, "the input holds the reading");
+    const expected = corrected ?? answer.text;
+    assert.notEqual(corrected, answer.text);
+    await page.fill("#expected", expected);
+    assert.equal(await page.textContent("#save"), button);
+    await page.click("#save");
+    await page.waitForFunction(() => document.querySelector("#saved").textContent.startsWith("stored"));
+
+    const bytes = readFileSync(join(examples, name));
+    const stored = createHash("sha256").update(bytes).digest("hex") + ".png";
+    assert.ok(readFileSync(join(collected, stored)).equals(bytes), `${name} is stored as ${stored}`);
+    lines.set(stored, `${stored}\t${expected}\texact\n`);
+    assert.equal(readFileSync(join(collected, "labels.tsv"), "utf8"), "path\texpected\tmode\n" + [...lines.values()].join(""));
+  }
+  assert.deepEqual(readdirSync(collected).sort(), [...lines.keys(), "labels.tsv"].sort(), "each photo once");
   await page.close();
 });
