@@ -112,6 +112,7 @@ std::vector<HostileInput> hostileInputs() {
         {"noise, 10000 x 10000", imageOf([] { return noise(10000, 10000); })},
         {"noise of 4-pixel blocks, 4000 x 4000", imageOf([] { return noise(4000, 4000, 4); })},
         {"noise of 6-pixel blocks, 4000 x 4000", imageOf([] { return noise(4000, 4000, 6); })},
+        {"noise of 6-pixel blocks, 4000 x 4000, seed 7", imageOf([] { return noise(4000, 4000, 6, 7); })},
         {"noise of 8-pixel blocks, 4000 x 4000", imageOf([] { return noise(4000, 4000, 8); })},
         {"noise of 6-pixel blocks, 10000 x 10000", imageOf([] { return noise(10000, 10000, 6); })},
         {"1-pixel checkerboard, 4000 x 4000", imageOf([] { return checkerboard(4000, 4000, 1); })},

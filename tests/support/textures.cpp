@@ -6,9 +6,9 @@
 
 namespace readout::testing {
 
-cv::Mat noise(int rows, int cols, int blockSide) {
+cv::Mat noise(int rows, int cols, int blockSide, uint64_t seed) {
     cv::Mat small((rows + blockSide - 1) / blockSide, (cols + blockSide - 1) / blockSide, CV_8UC1);
-    cv::RNG(17).fill(small, cv::RNG::UNIFORM, 0, 256);
+    cv::RNG(seed).fill(small, cv::RNG::UNIFORM, 0, 256);
     if (blockSide == 1) return small;
     cv::Mat image;
     cv::resize(small, image, cv::Size(cols, rows), 0, 0, cv::INTER_NEAREST);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <opencv2/core.hpp>
@@ -8,8 +9,8 @@ namespace readout::testing {
 
 // Images that offer the recognition stages as much work as an image can, and drawn displays to compare them with.
 
-// Uniform noise, in square blocks of blockSide pixels.
-cv::Mat noise(int rows, int cols, int blockSide = 1);
+// Uniform noise, in square blocks of blockSide pixels, drawn from the generator seeded with seed.
+cv::Mat noise(int rows, int cols, int blockSide = 1, uint64_t seed = 17);
 
 // Black and white squares of the given side.
 cv::Mat checkerboard(int rows, int cols, int side);
