@@ -81,6 +81,8 @@ std::vector<HostileInput> hostileInputs() {
     return {
         {"drawn display, 900 x 600", imageOf([photo] { return photo; })},
         {"drawn display, 4000 x 3000", imageOf([] { return display(3000, 4000, "1234.5"); })},
+        {"drawn display, 40000 x 60", imageOf([] { return display(60, 40000, "1234.5"); })},
+        {"drawn display, 33000 x 3000", imageOf([] { return display(3000, 33000, "1234.5"); })},
         {"PNG of 30000 x 30000 black pixels", bytesOf([] { return testing::blackPng(30000, 30000); })},
         {"progressive JPEG header, 30000 x 30000",
          bytesOf([] { return testing::imageDeclaring(Declared::progressiveJpeg, 30000, 30000); })},

@@ -5,6 +5,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "warp_any_size.h"
+
 namespace readout::scan {
 
 cv::RotatedRect lying(const cv::RotatedRect& rect) {
@@ -23,11 +25,11 @@ cv::Mat cutLevelled(const cv::Mat& gray, const cv::RotatedRect& rect, double sca
     const int width = std::max(1, static_cast<int>(std::lround(level.size.width * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(level.size.height * scale)));
     // Rotate and scale about the rectangle's centre, then move that centre to the middle of the cut.
-    cv::Mat transform = cv::getRotationMatrix2D(level.center, level.angle, scale);
-    transform.at<double>(0, 2) += width / 2.0 - level.center.x;
-    transform.at<double>(1, 2) += height / 2.0 - level.center.y;
+    cv::Matx23d transform = cv::getRotationMatrix2D(level.center, level.angle, scale);
+    transform(0, 2) += width / 2.0 - level.center.x;
+    transform(1, 2) += height / 2.0 - level.center.y;
     cv::Mat cut;
-    cv::warpAffine(gray, cut, transform, cv::Size(width, height), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    warpAffineAnySize(gray, cut, transform, cv::Size(width, height), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     return cut;
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 #include <readout.h>
 #include <readout_scan.h>
 
@@ -103,6 +104,23 @@ TEST_F(ScanImage, ThinImagesAreReadAsPlainReadingReadsThem) {
                 << attempt.variant.name;
         }
         EXPECT_FALSE(drawDebugView(outcome).empty()) << image.size();
+    }
+}
+
+// OpenCV warps only images whose sides are below 32767 pixels; the windows of longer images are still cut out.
+TEST_F(ScanImage, ImagesLongerThanOpenCVWarpsAreRead) {
+    cv::Mat wide(60, 40000, CV_8UC1, cv::Scalar(210));
+    cv::putText(wide, "1234.5", {21000, 48}, cv::FONT_HERSHEY_SIMPLEX, 1.5, cv::Scalar(30), 4);
+    const cv::Mat images[] = {wide, wide.t()};
+    for (const cv::Mat& image : images) {
+        const std::vector<unsigned char> bytes = testing::encode(image);
+        char text[64];
+        const int code = scanPredict(bytes.data(), static_cast<int>(bytes.size()), text, sizeof text);
+        EXPECT_TRUE(code == READOUT_OK || code == READOUT_TRUNCATED) << image.size() << " gave " << code;
+        const ScanOutcome outcome = scanImage(bytes.data(), static_cast<int>(bytes.size()));
+        for (const Attempt& attempt : outcome.attempts)
+            EXPECT_TRUE(attempt.code == READOUT_OK || attempt.code == READOUT_TRUNCATED)
+                << image.size() << " " << attempt.variant.name << " gave " << attempt.code;
     }
 }
 
