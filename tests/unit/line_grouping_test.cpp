@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,42 @@ TEST(CollectLineBoxes, AComponentJoinsThePoolOnceEvenWhenSeveralCandidatesFit) {
 TEST(CollectLineBoxes, EmptyInputsGiveAnEmptyPool) {
     EXPECT_TRUE(collectLineBoxes({}, {}).empty());
     EXPECT_TRUE(collectLineBoxes({component({1, 1, 5, 10})}, {}).empty());
+}
+
+// The pool as the rule states it: every component tried against every accepted candidate in turn.
+std::vector<CandidateBox> referencePool(const std::vector<ContourBox>& components,
+                                        const std::vector<CandidateBox>& candidates) {
+    std::vector<CandidateBox> pool;
+    for (const ContourBox& component : components) {
+        const cv::Rect& p = component.rect;
+        for (const CandidateBox& q : candidates) {
+            const bool top = std::abs(p.y - q.y) < 0.12 * q.height;
+            const bool height = std::abs(p.height - q.height) < 0.24 * q.height;
+            if (q.accepted && top && height) {
+                pool.push_back(member(p));
+                break;
+            }
+        }
+    }
+    for (const CandidateBox& q : candidates) pool.push_back(seedBox(rectOf(q)));
+    return pool;
+}
+
+// Heights and tops crowded together, so that many pairs sit at the edges of the tolerances, and now and then a
+// candidate not marked accepted.
+TEST(CollectLineBoxes, AgreesWithTryingEveryCandidateOnRandomBoxes) {
+    std::mt19937 rng(3803);
+    std::uniform_int_distribution<int> count(0, 60), top(0, 40), height(1, 60), x(0, 300), width(1, 30), mark(0, 9);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<CandidateBox> candidates;
+        for (int n = count(rng); n > 0; --n)
+            candidates.push_back(candidateFromRect({x(rng), top(rng), width(rng), height(rng)}, mark(rng) != 0));
+        std::vector<ContourBox> components;
+        for (int n = 5 * count(rng); n > 0; --n)
+            components.push_back(component({x(rng), top(rng), width(rng), height(rng)}));
+        EXPECT_EQ(entriesOf(collectLineBoxes(components, candidates)), entriesOf(referencePool(components, candidates)))
+            << "trial " << trial;
+    }
 }
 
 TEST(TakeNextLine, EmptyPoolGivesTheEmptyRect) {
