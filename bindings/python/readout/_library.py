@@ -39,7 +39,7 @@ def _find(variable: str, file_name: str, folders: Tuple[Path, ...], installed_na
     )
 
 
-def _open(path: str, functions: Tuple[str, ...]) -> ctypes.CDLL:
+def open_library(path: str, functions: Tuple[str, ...]) -> ctypes.CDLL:
     """The library at path, which must export the functions: a file that is no library, or a library without
     them, raises LibraryNotFoundError like a library found nowhere."""
     try:
@@ -81,7 +81,7 @@ class ProcessLibrary:
     def __init__(self, path: str):
         self.path = path
         self._scan: Optional[ctypes.CDLL] = None
-        self._cdll = _open(path, ("ocrInit", "ocrPredict"))
+        self._cdll = open_library(path, ("ocrInit", "ocrPredict"))
         self._cdll.ocrInit.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
         self._cdll.ocrInit.restype = ctypes.c_bool
         self._cdll.ocrPredict.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
@@ -98,7 +98,7 @@ class ProcessLibrary:
     def open_scan(self) -> None:
         """Opens libreadout-scan.so, which reads through this library and its network. The caller holds the lock."""
         if self._scan is None:
-            scan = _open(find_scan_library(self.path), ("scanPredict",))
+            scan = open_library(find_scan_library(self.path), ("scanPredict",))
             scan.scanPredict.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
             scan.scanPredict.restype = ctypes.c_int
             self._scan = scan

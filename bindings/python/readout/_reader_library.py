@@ -6,7 +6,7 @@ import os
 import threading
 from typing import List, Optional, Tuple
 
-from ._library import find_reader_library
+from ._library import find_reader_library, open_library
 from .errors import NetworkLoadError
 from .readings import NumberReading
 
@@ -29,12 +29,16 @@ def number_reading(found: ReadoutReading) -> NumberReading:
     return NumberReading(found.text.decode("ascii"), float(found.confidence), corners)
 
 
+READER_FUNCTIONS = ("readoutReaderOpen", "readoutReaderRead", "readoutReaderClose")
+
+
 class ReaderLibrary:
-    """The functions of libreadout-reader.so. A handle it opens must not be used by two threads at once."""
+    """The functions of libreadout-reader.so. A handle it opens must not be used by two threads at once. A path
+    that names no library, or a library without them, raises LibraryNotFoundError."""
 
     def __init__(self, path: str):
         self.path = path
-        self._cdll = ctypes.CDLL(path)
+        self._cdll = open_library(path, READER_FUNCTIONS)
         self._cdll.readoutReaderOpen.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_int]
         self._cdll.readoutReaderOpen.restype = ctypes.c_void_p
         self._cdll.readoutReaderRead.argtypes = [

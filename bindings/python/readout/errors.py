@@ -12,8 +12,9 @@ class ReadoutError(Exception):
 
 
 class LibraryNotFoundError(ReadoutError):
-    """libreadout.so (or libreadout-scan.so) was found neither where READOUT_LIBRARY (READOUT_SCAN_LIBRARY) names
-    it, nor beside the package, nor installed; or the file found is no library that exports its functions."""
+    """libreadout.so (or libreadout-scan.so, libreadout-reader.so) was found neither where READOUT_LIBRARY
+    (READOUT_SCAN_LIBRARY, READOUT_READER_LIBRARY) names it, nor beside the package, nor installed; or the file
+    found is no library that exports its functions."""
 
 
 class NetworkLoadError(ReadoutError):
@@ -25,7 +26,8 @@ class NoNetworkError(ReadoutError):
 
 
 class NotAnImageError(ReadoutError, ValueError):
-    """The bytes are empty or do not decode to an image."""
+    """The bytes are empty or do not decode to an image, are more than the library reads, or the path names no
+    regular file (a folder, a named pipe, a device)."""
 
 
 class RecognitionFailedError(ReadoutError):

@@ -79,7 +79,9 @@ class Reader:
         From the learned engine, the text of the most confident reading.
 
         Raises NotAnImageError, NoNetworkError or RecognitionFailedError (all ReadoutError) when the library
-        cannot read the image, OSError when the file cannot be read, and TypeError for anything else.
+        cannot read the image, NotAnImageError too for a path that names no regular file (a folder, a named pipe,
+        a device) or more bytes than the library reads, OSError when the file cannot be read, and TypeError for
+        anything else.
         """
         if self.engine == "learned":
             readings = self.readings(data_or_path)

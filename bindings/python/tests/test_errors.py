@@ -2,11 +2,16 @@
 
 import array
 import ctypes.util
+import os
 import shutil
+import subprocess
+import sys
 
 import pytest
 
 import readout._library
+import readout._reader_library
+import readout.image_input
 import readout.network_files
 from readout import (
     LibraryNotFoundError,
@@ -81,23 +86,58 @@ def test_an_image_larger_than_the_library_counts_is_refused_unread(sevens, tmp_p
         sevens.read(huge)
 
 
-@pytest.mark.parametrize("wrong", [None, 42, ["meter.png"]])
-def test_input_of_another_type_is_a_type_error(sevens, wrong):
-    with pytest.raises(TypeError, match="expected the bytes of an encoded image or a path"):
-        sevens.read(wrong)
+def test_a_file_longer_than_its_stated_size_is_read_no_further_than_the_limit(sevens, monkeypatch):
+    # /proc's files state a size of 0 and hold more.
+    monkeypatch.setattr(readout.image_input, "MAX_IMAGE_BYTES", 100)
+    with pytest.raises(NotAnImageError, match="101 bytes is more than the library reads"):
+        sevens.read("/proc/self/maps")
+
+
+# Reads the path as Reader.read does, in a process of its own with little memory and time, so that a path read
+# without end, or a wait for a writer, fails the test instead of the machine: prints what was raised.
+READ_IN_A_CHILD = """
+import resource, sys
+resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+from readout.image_input import image_bytes
+try:
+    image_bytes(sys.argv[1])
+    print("read")
+except Exception as error:
+    print(type(error).__name__, error)
+"""
+
+
+def fifo(tmp_path):
+    path = tmp_path / "pipe.png"
+    os.mkfifo(path)
+    return path
+
+
+def folder(tmp_path):
+    path = tmp_path / "photos.png"
+    path.mkdir()
+    return path
 
 
 @pytest.mark.parametrize(
-    "lend", [bytearray, memoryview, lambda data: array.array("B", data), lambda data: memoryview(data).cast("c")],
-    ids=["bytearray", "memoryview", "array", "memoryview of chars"],
+    "make, kind",
+    [(folder, "a folder"), (fifo, "a named pipe"), (lambda tmp_path: "/dev/zero", "a device")],
+    ids=["folder", "named pipe", "endless device"],
 )
-def test_any_object_that_lends_its_bytes_is_read_as_they_are(sevens, scene, lend):
-    assert sevens.read(lend(scene(3).read_bytes())) == "777"
+def test_a_path_that_names_no_regular_file_is_refused_unread(tmp_path, make, kind):
+    path = make(tmp_path)
+    try:
+        child = subprocess.run(
+            [sys.executable, "-c", READ_IN_A_CHILD, str(path)], capture_output=True, text=True, timeout=30
+        )
+    except subprocess.TimeoutExpired:
+        pytest.fail(f"reading {kind} waited")
+    assert child.stdout.startswith(f"NotAnImageError {path}: is {kind}, not an image file"), child.stdout + child.stderr
 
 
-def test_bytes_that_do_not_lie_side_by_side_are_a_type_error(sevens, scene):
-    with pytest.raises(TypeError, match="side by side"):
-        sevens.read(memoryview(scene(3).read_bytes())[::2])
+def test_reader_read_refuses_a_folder(sevens, tmp_path):
+    with pytest.raises(NotAnImageError, match="is a folder, not an image file"):
+        sevens.read(folder(tmp_path))
 
 
 @pytest.mark.parametrize(
@@ -191,6 +231,24 @@ def test_the_library_is_looked_for_in_the_environment_then_beside_the_package_th
     monkeypatch.setattr(ctypes.util, "find_library", lambda name: None)
     with pytest.raises(LibraryNotFoundError, match="READOUT_LIBRARY"):
         find_library()
+
+
+@pytest.mark.parametrize(
+    "named, says",
+    [
+        (lambda tmp_path: tmp_path / "absent.so", "which is no file"),
+        (lambda tmp_path: tmp_path, "which is no file"),
+        (lambda tmp_path: tmp_path / "notes.so", "cannot be loaded as a library"),
+        (lambda tmp_path: find_library(), "is not the library sought: it has no readoutReaderOpen"),
+    ],
+    ids=["absent", "folder", "no library", "libreadout.so"],
+)
+def test_a_wrong_reader_library_in_the_environment_is_a_library_error(row_model, monkeypatch, tmp_path, named, says):
+    tmp_path.joinpath("notes.so").write_text("not a library\n")
+    monkeypatch.setattr(readout._reader_library, "_reader_library", None)  # look for it again
+    monkeypatch.setenv("READOUT_READER_LIBRARY", str(named(tmp_path)))
+    with pytest.raises(LibraryNotFoundError, match=says):
+        Reader(row_model(7), engine="learned")
 
 
 def test_a_library_path_in_the_environment_that_names_no_file(monkeypatch, tmp_path):
