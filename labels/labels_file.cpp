@@ -56,7 +56,8 @@ bool parseLabel(const std::vector<std::string>& fields, const Columns& columns, 
     label.path = fields[columns.path];
     label.expected = fields[columns.expected];
     if (columns.source >= 0) label.source = fields[columns.source];
-    const std::string& mode = fields[columns.mode];
+    // Without a mode column, a label is the text shown, point and all.
+    const std::string mode = columns.mode >= 0 ? fields[columns.mode] : exactName;
     if (mode == exactName) label.mode = LabelMode::exact;
     else if (mode == digitsName) label.mode = LabelMode::digits;
     else if (mode == wholeLitresName) label.mode = LabelMode::wholeLitres;
@@ -83,8 +84,8 @@ bool parseLabels(const std::string& text, LabelsFile& file, std::string& error) 
         const std::string where = "line " + std::to_string(number) + ": ";
         if (!headerSeen) {
             columns = findColumns(fields);
-            if (columns.path < 0 || columns.expected < 0 || columns.mode < 0) {
-                error = where + "the first line must name the columns path, expected and mode (tab-separated)";
+            if (columns.path < 0 || columns.expected < 0) {
+                error = where + "the first line must name the columns path and expected (tab-separated)";
                 return false;
             }
             file.hasSource = columns.source >= 0;

@@ -23,8 +23,8 @@ struct LabelsFile {
     std::string folder;  // the paths are relative to it
 };
 
-// Parses tab-separated text whose first line names the columns path, expected, mode and optionally source (in
-// any order). Empty lines and lines starting with '#' are skipped. On an error false, with error naming the line.
+// Parses tab-separated text whose first line names the columns path, expected and optionally mode (exact when
+// there is none) and source (in any order). Empty lines and lines starting with '#' are skipped. On an error false, with error naming the line.
 bool parseLabels(const std::string& text, LabelsFile& file, std::string& error);
 
 // Reads and parses a labels file; error names the file.

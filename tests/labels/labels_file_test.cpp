@@ -37,11 +37,20 @@ TEST(Labels, TheSourceColumnIsOptional) {
     EXPECT_EQ(file.labels.at(0).source, "");
 }
 
+TEST(Labels, WithoutAModeColumnEveryLabelIsExact) {
+    LabelsFile file;
+    std::string error;
+    ASSERT_TRUE(parseLabels("path\texpected\nx.png\t12.5\ny.png\t0042\n", file, error)) << error;
+    ASSERT_EQ(file.labels.size(), 2u);
+    for (const Label& label : file.labels) EXPECT_EQ(label.mode, LabelMode::exact) << label.path;
+    EXPECT_EQ(file.labels[0].expected, "12.5");
+}
+
 TEST(Labels, NamesTheLineThatIsWrong) {
     const struct {
         std::string text, error;
     } cases[] = {
-        {"path\texpected\nx.png\t7\n", "line 1: the first line must name the columns path, expected and mode"},
+        {"mode\tpath\nexact\tx.png\n", "line 1: the first line must name the columns path and expected"},
         {"path\texpected\tmode\nx.png\t7\texactly\n", "line 2: mode is exact, digits or whole-litres, not 'exactly'"},
         {"path\texpected\tmode\nx.png\t17\twhole-litres\ny.png\t17.5\twhole-litres\n",
          "line 3: whole-litres expects a whole number of litres, not '17.5'"},
