@@ -4,6 +4,7 @@
 #include <iomanip>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "finder_rows.h"
 #include "harvested_rows.h"
@@ -34,6 +35,34 @@ void logCounts(const std::map<std::string, SourceCount>& counts, std::ostream& l
 }
 
 }  // namespace
+
+bool placeAsCrop(RealField& field, cv::Size photo) {
+    if (field.placed || !reader::rowShaped(photo) || field.mode == labels::LabelMode::wholeLitres) return false;
+    placeField(field, cornersOf(photo), field.text);
+    return true;
+}
+
+void readyForTraining(RealField& field, cv::Size photo, std::map<std::string, std::vector<cv::Rect>>& digitBoxes) {
+    if (field.digits.empty()) field.room = cv::Rect2d(0, 0, photo.width, photo.height);
+    std::vector<cv::Rect>& boxes = digitBoxes[field.path];
+    if (field.digits.empty()) boxes.push_back(field.box);
+    else boxes.insert(boxes.end(), field.digits.begin(), field.digits.end());
+}
+
+cv::Mat forTraining(const cv::Mat& photo, std::vector<RealField>& fields) {
+    const double side = std::max(photo.cols, photo.rows);
+    double tallest = 0;
+    for (const RealField& field : fields)
+        tallest = std::max(tallest, field.digits.empty() ? cv::norm(field.corners[3] - field.corners[0])
+                                                         : static_cast<double>(field.box.height));
+    const double byRows = tallest > 0 ? std::max(trainingRowHeight / tallest, leastTrainingSide / side) : 1.0;
+    const double scale = std::min({1.0, trainingSide / side, byRows});
+    if (scale >= 1.0) return photo;
+    cv::Mat smaller;
+    cv::resize(photo, smaller, cv::Size(), scale, scale, cv::INTER_AREA);
+    for (RealField& field : fields) field = scaledField(field, scale);
+    return smaller;
+}
 
 RealPhotoSet loadRealPhotoSet(const RealPhotoOptions& options, int threads, std::ostream& log) {
     RealPhotoSet set;
@@ -68,8 +97,7 @@ RealPhotoSet loadRealPhotoSet(const RealPhotoOptions& options, int threads, std:
         const auto row = harvested.find(field.path);
         if (field.placed) {
             ++count.boxed;
-        } else if (reader::rowShaped(image->second.size()) && field.mode != labels::LabelMode::wholeLitres) {
-            placeField(field, cornersOf(image->second.size()), field.text);
+        } else if (placeAsCrop(field, image->second.size())) {
             ++count.crops;
         } else if (row != harvested.end()) {
             placeField(field, row->second.corners,
@@ -80,11 +108,7 @@ RealPhotoSet loadRealPhotoSet(const RealPhotoOptions& options, int threads, std:
             set.unplaced.push_back(field);
             continue;
         }
-        if (field.digits.empty()) field.room = cv::Rect2d(0, 0, image->second.cols, image->second.rows);
-        // A row placed without boxes keeps background cuts out of its bounds as the digit boxes do.
-        std::vector<cv::Rect>& boxes = set.digitBoxes[field.path];
-        if (field.digits.empty()) boxes.push_back(field.box);
-        else boxes.insert(boxes.end(), field.digits.begin(), field.digits.end());
+        readyForTraining(field, image->second.size(), set.digitBoxes);
         if (!options.holdOut.empty() && field.source == options.holdOut) {
             set.heldOutSource.push_back(field);
             ++count.validation;

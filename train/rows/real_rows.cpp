@@ -213,12 +213,16 @@ void makeRoom(std::vector<RealField>& fields, cv::Size photo) {
 }  // namespace
 
 std::vector<RealField> readRealFields(const std::string& folder, std::vector<std::string>* skipped) {
+    return readLabelledFields(folder + "/labels.tsv", folder + "/boxes.tsv", skipped);
+}
+
+std::vector<RealField> readLabelledFields(const std::string& labelsFile, const std::string& boxesFile,
+                                          std::vector<std::string>* skipped) {
     readout::labels::LabelsFile labels;
     std::string error;
-    if (!readout::labels::loadLabels(folder + "/labels.tsv", labels, error)) throw std::runtime_error(error);
-    const std::string boxesPath = folder + "/boxes.tsv";
+    if (!readout::labels::loadLabels(labelsFile, labels, error)) throw std::runtime_error(error);
     std::map<std::string, PhotoBoxes> boxes;
-    if (std::filesystem::exists(boxesPath)) boxes = readBoxes(boxesPath);
+    if (!boxesFile.empty() && std::filesystem::exists(boxesFile)) boxes = readBoxes(boxesFile);
     std::vector<RealField> fields;
     auto skip = [&](const std::string& path, size_t field, const std::string& why) {
         if (skipped) skipped->push_back(path + " field " + std::to_string(field) + ": " + why);
@@ -316,6 +320,21 @@ RowSample cutRealField(const cv::Mat& grey, const RealField& field, RandomSource
     sample.pointsLabelled = field.pointsLabelled;
     sample.kind = "real-" + field.source;
     return sample;
+}
+
+RealField scaledField(const RealField& field, double scale) {
+    RealField scaled = field;
+    const auto scaledRect = [&](const cv::Rect& r) {
+        return cv::Rect(cv::Point(cvFloor(r.x * scale), cvFloor(r.y * scale)),
+                        cv::Point(cvCeil(r.br().x * scale), cvCeil(r.br().y * scale)));
+    };
+    scaled.box = scaledRect(field.box);
+    for (cv::Rect& digit : scaled.digits) digit = scaledRect(digit);
+    for (cv::Point2f& corner : scaled.corners) corner *= static_cast<float>(scale);
+    if (!field.room.empty())
+        scaled.room = cv::Rect2d(field.room.x * scale, field.room.y * scale, field.room.width * scale,
+                                 field.room.height * scale);
+    return scaled;
 }
 
 std::string originalPhotoOf(const std::string& path) { return path.substr(0, path.find(".rf.")); }

@@ -40,9 +40,16 @@ struct RealField {
 // across the gap to one beside it.
 std::vector<RealField> readRealFields(const std::string& folder, std::vector<std::string>* skipped = nullptr);
 
+// The same of a labels file of any name, with the boxes of boxesFile when it exists ("" for none).
+std::vector<RealField> readLabelledFields(const std::string& labelsFile, const std::string& boxesFile,
+                                          std::vector<std::string>* skipped = nullptr);
+
 // Places an unplaced field on its row: its corners and what the row shows (its points labelled when its label
 // names them or the text has one).
 void placeField(RealField& field, const std::array<cv::Point2f, 4>& corners, const std::string& text);
+
+// The field as it stands in its photo scaled by scale: its boxes, corners and room scaled alike.
+RealField scaledField(const RealField& field, double scale);
 
 // The photo a real image was made from: augmented copies share the name before ".rf.".
 std::string originalPhotoOf(const std::string& path);

@@ -1,10 +1,10 @@
 #include "row_harvest.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
 
-#include "harvested_rows.h"
 #include "labels/reading_match.h"
 #include "photo_readers.h"
 #include "read_image.h"
@@ -19,7 +19,43 @@ size_t decimalsOf(const std::string& text) {
     return point == std::string::npos ? 0 : text.size() - point - 1;
 }
 
+std::string digitsOf(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
+}
+
+// The fewest characters changed, added or dropped to make a into b.
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> previous(b.size() + 1), current(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1])});
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
 }  // namespace
+
+const reader::Reading* nearestReading(const std::vector<reader::Reading>& readings, const RealField& field) {
+    if (field.mode == labels::LabelMode::wholeLitres) return nullptr;
+    const std::string label = digitsOf(field.label);
+    const size_t allowed = std::min(nearLabelEdits, label.size() / 3);
+    const reader::Reading* nearest = nullptr;
+    size_t best = allowed + 1;
+    for (const reader::Reading& reading : readings) {
+        const size_t edits = editDistance(digitsOf(reading.text), label);
+        if (edits < best) {
+            best = edits;
+            nearest = &reading;
+        }
+    }
+    return nearest;
+}
 
 const reader::Reading* allowedReading(const std::vector<reader::Reading>& readings, const RealField& field) {
     const reader::Reading* chosen = nullptr;
@@ -31,26 +67,41 @@ const reader::Reading* allowedReading(const std::vector<reader::Reading>& readin
     return chosen;
 }
 
-int harvestRows(const RealPhotoOptions& real, const std::string& modelFolder, const std::string& output, int threads,
-                std::ostream& log) {
-    RealPhotoOptions unharvested = real;
-    unharvested.harvested.clear();
-    const RealPhotoSet set = loadRealPhotoSet(unharvested, threads, log);
+std::vector<HarvestedRow> harvestedRowsOf(const std::vector<RealField>& fields, const std::string& modelFolder,
+                                          int threads, bool nearLabels) {
     const std::vector<std::unique_ptr<reader::LearnedModels>> models = openReaders(modelFolder, threads);
-    const std::string folder = real.folder + "/";
-    std::vector<HarvestedRow> found(set.unplaced.size());
-    forEachIndex(0, static_cast<int>(set.unplaced.size()), threads, [&](int i, int worker) {
-        const RealField& field = set.unplaced[static_cast<size_t>(i)];
+    std::vector<HarvestedRow> found(fields.size());
+    forEachIndex(0, static_cast<int>(fields.size()), threads, [&](int i, int worker) {
+        const RealField& field = fields[static_cast<size_t>(i)];
+        found[static_cast<size_t>(i)].path = field.path;
         const reader::ColourImage image = decodePhoto(field.path);
         if (image.grey.empty()) return;
         reader::LearnedModels& m = *models[static_cast<size_t>(worker)];
         const std::vector<reader::Reading> readings =
             reader::readImage(image.grey, m.recogniser, m.sources, nullptr, image.colour, &m.scorer);
         if (const reader::Reading* reading = allowedReading(readings, field)) {
-            const std::string path = field.path.rfind(folder, 0) == 0 ? field.path.substr(folder.size()) : field.path;
-            found[static_cast<size_t>(i)] = {path, reading->text, reading->confidence, reading->corners};
+            found[static_cast<size_t>(i)] = {field.path, reading->text, reading->confidence, reading->corners};
+            return;
         }
+        if (!nearLabels) return;
+        std::vector<reader::Reading> candidates;
+        for (reader::RowReading& candidate : reader::readCandidates(image.grey, m.recogniser, m.sources, nullptr, image.colour))
+            candidates.push_back(std::move(candidate.reading));
+        if (const reader::Reading* reading = nearestReading(candidates, field))
+            found[static_cast<size_t>(i)] = {field.path, field.label, reading->confidence, reading->corners};
     });
+    return found;
+}
+
+int harvestRows(const RealPhotoOptions& real, const std::string& modelFolder, const std::string& output, int threads,
+                std::ostream& log) {
+    RealPhotoOptions unharvested = real;
+    unharvested.harvested.clear();
+    const RealPhotoSet set = loadRealPhotoSet(unharvested, threads, log);
+    const std::string folder = real.folder + "/";
+    std::vector<HarvestedRow> found = harvestedRowsOf(set.unplaced, modelFolder, threads);
+    for (HarvestedRow& row : found)
+        if (row.path.rfind(folder, 0) == 0) row.path = row.path.substr(folder.size());
     std::map<std::string, std::pair<int, int>> bySource;  // photos read, labelled
     std::vector<HarvestedRow> rows;
     for (size_t i = 0; i < found.size(); ++i) {
