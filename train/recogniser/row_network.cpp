@@ -44,4 +44,9 @@ caffe::Network exportRowNetwork(RowNet& net) {
     return n;
 }
 
+void loadRowNetwork(RowNet& net, const cv::dnn::Net& opencv) {
+    loadStages(net->features, stages, opencv);
+    loadConvolution(net->classes, opencv, "classes");
+}
+
 }  // namespace readout::train

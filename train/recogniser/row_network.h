@@ -1,5 +1,6 @@
 #pragma once
 
+#include <opencv2/dnn.hpp>
 #include <torch/torch.h>
 
 #include "caffe/caffe_writer.h"
@@ -21,5 +22,9 @@ TORCH_MODULE(RowNet);
 // The trained network for the Caffe writer: each batch normalisation folded into the convolution before it, and
 // a softmax over the classes as "prob".
 caffe::Network exportRowNetwork(RowNet& net);
+
+// The row recogniser of a model folder, as OpenCV read its Caffe files, set into net: in eval mode it then computes
+// what OpenCV does (see loadStages). Throws when the files are not of this network.
+void loadRowNetwork(RowNet& net, const cv::dnn::Net& opencv);
 
 }  // namespace readout::train

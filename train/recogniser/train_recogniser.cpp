@@ -7,6 +7,7 @@
 
 #include "ctc_decode.h"
 #include "clipped_step.h"
+#include "conv_stages.h"
 #include "export_check.h"
 #include "learning_rate.h"
 #include "random_source.h"
@@ -19,7 +20,6 @@ namespace readout::train {
 namespace {
 
 constexpr double weightDecay = 1e-4;
-constexpr int warmUpSteps = 200;
 constexpr float maskedScore = -1e4f;  // a class left out of a row's loss
 constexpr int checkWidths[] = {16, 64, 128, 212};
 constexpr uint64_t orderStream = 41;
@@ -135,11 +135,13 @@ std::vector<CoveragePoint> exactAtCoverage(const std::vector<LabelledRow>& rows,
 }
 
 TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<ValidationSet>& validation,
-                                  const RecogniserOptions& options, std::ostream& log) {
+                                  const RecogniserOptions& options, std::ostream& log, RowNet start,
+                                  const std::function<void()>& stepDone) {
     torch::set_num_threads(options.threads);
     torch::manual_seed(options.seed);
     RandomSource random(mixSeed(options.seed, orderStream, 0));
-    RowNet net;
+    const bool started = !start.is_empty();
+    RowNet net = started ? start : RowNet();
     torch::optim::Adam optimizer(net->parameters(),
                                  torch::optim::AdamOptions(options.learningRate).weight_decay(weightDecay));
     int64_t step = 0, steps = 0;
@@ -148,12 +150,14 @@ TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<
         const std::vector<std::vector<size_t>> batches = batchesOf(rows, options.batchSize, random);
         if (steps == 0) steps = static_cast<int64_t>(batches.size()) * options.epochs;
         net->train();
+        if (started) holdNormalisation(net->features);
         double lossSum = 0;
         for (const std::vector<size_t>& batch : batches) {
             lossSum += clippedStep(optimizer, net->parameters(),
-                                   warmCosineRate(options.learningRate, step, steps, warmUpSteps),
+                                   warmCosineRate(options.learningRate, step, steps, options.warmUpSteps),
                                    [&] { return ctcLoss(net, rows, batch); });
             ++step;
+            if (stepDone) stepDone();
         }
         net->eval();
         log << "epoch " << epoch + 1 << "/" << options.epochs << "  rows " << rows.size() << "  loss " << std::fixed

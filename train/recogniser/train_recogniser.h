@@ -8,6 +8,7 @@
 
 #include "caffe/caffe_writer.h"
 #include "labelled_row.h"
+#include "row_network.h"
 
 namespace readout::train {
 
@@ -15,6 +16,7 @@ struct RecogniserOptions {
     int epochs = 8;
     int batchSize = 48;
     double learningRate = 2e-3;
+    int warmUpSteps = 200;  // of linear warm-up before the cosine decay
     uint64_t seed = 1;
     int threads = 2;
 };
@@ -36,9 +38,11 @@ struct TrainedRecogniser {
 
 // Trains the row recogniser with CTC on the rows each epoch supplies (batched by width, in an order fixed by the
 // seed), reporting the loss and the share of each validation set read exactly per epoch, and exports it. The same
-// rows, options and seed give the same weights.
+// rows, options and seed give the same weights. Given a start (a network loaded with loadRowNetwork), it trains on
+// from there with its batch normalisation held (holdNormalisation); stepDone, when given, is called after every step.
 TrainedRecogniser trainRecogniser(const EpochRows& epochRows, const std::vector<ValidationSet>& validation,
-                                  const RecogniserOptions& options, std::ostream& log);
+                                  const RecogniserOptions& options, std::ostream& log, RowNet start = nullptr,
+                                  const std::function<void()>& stepDone = {});
 
 // The share of rows whose greedy CTC reading (reader::numberOf of reader::decodeGreedy) is their text; rows
 // whose points are unlabelled are compared without points.

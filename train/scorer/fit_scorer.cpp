@@ -128,4 +128,20 @@ reader::ReadingScorer calibrated(const reader::ReadingScorer& scorer, const Cali
     return out;
 }
 
+FoldedScorer foldedScorer(const std::vector<ScorerExample>& examples, const std::vector<size_t>& which, int folds) {
+    std::vector<float> outOfFold(examples.size());
+    for (int fold = 0; fold < folds; ++fold) {
+        std::vector<size_t> fitted, held;
+        for (size_t i : which) (static_cast<int>(examples[i].photo % folds) == fold ? held : fitted).push_back(i);
+        if (held.empty() || fitted.empty()) continue;
+        const reader::ReadingScorer foldScorer = fitScorer(examples, fitted);
+        for (size_t i : held) outOfFold[i] = reader::scoredConfidence(foldScorer, examples[i].features);
+    }
+    FoldedScorer folded;
+    folded.outOfFoldTops = topReadingsBy(examples, which, outOfFold);
+    folded.calibration = calibrationOf(folded.outOfFoldTops);
+    folded.scorer = calibrated(fitScorer(examples, which), folded.calibration);
+    return folded;
+}
+
 }  // namespace readout::train

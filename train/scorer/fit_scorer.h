@@ -42,4 +42,14 @@ float calibratedConfidence(const Calibration& calibration, float confidence);
 // scorer.
 reader::ReadingScorer calibrated(const reader::ReadingScorer& scorer, const Calibration& calibration);
 
+// The scorer a trainer writes: fitted on the examples given (an index given twice weighs twice), then calibrated
+// on the best reading of each photo as scored out of fold (by scorers fitted without the photo's fold, its number
+// modulo folds); with those out-of-fold best readings and the calibration, for reports.
+struct FoldedScorer {
+    reader::ReadingScorer scorer;
+    std::vector<TopReading> outOfFoldTops;
+    Calibration calibration;
+};
+FoldedScorer foldedScorer(const std::vector<ScorerExample>& examples, const std::vector<size_t>& which, int folds);
+
 }  // namespace readout::train

@@ -85,20 +85,11 @@ bool runScorerTrainer(const ScorerTrainerOptions& options, std::ostream& log) {
     log << "scorer: " << scored.examples.size() << " readings of " << scored.photos.size() << " validation photos\n";
     if (scored.examples.empty()) throw std::runtime_error("no readings to train the scorer on");
 
-    // Out of fold: each photo's readings scored by a model fitted without its fold.
-    std::vector<float> outOfFold(scored.examples.size());
-    for (int fold = 0; fold < options.folds; ++fold) {
-        std::vector<size_t> fitted, held;
-        for (size_t i = 0; i < scored.examples.size(); ++i)
-            (static_cast<int>(scored.examples[i].photo % options.folds) == fold ? held : fitted).push_back(i);
-        if (held.empty() || fitted.empty()) continue;
-        const reader::ReadingScorer foldScorer = fitScorer(scored.examples, fitted);
-        for (size_t i : held) outOfFold[i] = reader::scoredConfidence(foldScorer, scored.examples[i].features);
-    }
     const std::vector<size_t> all = allOf(scored.examples);
-    const std::vector<TopReading> outOfFoldTops = topReadingsBy(scored.examples, all, outOfFold);
-    const Calibration calibration = calibrationOf(outOfFoldTops);
-    const reader::ReadingScorer scorer = calibrated(fitScorer(scored.examples, all), calibration);
+    const FoldedScorer folded = foldedScorer(scored.examples, all, options.folds);
+    const std::vector<TopReading>& outOfFoldTops = folded.outOfFoldTops;
+    const Calibration& calibration = folded.calibration;
+    const reader::ReadingScorer& scorer = folded.scorer;
 
     logRight(log, "validation, out of fold", scored, topReadingsByRules(scored.examples, all), outOfFoldTops);
     std::vector<TopReading> calibratedTops = outOfFoldTops;
