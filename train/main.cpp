@@ -9,6 +9,9 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <filesystem>
+
+#include "adapt_command.h"
 #include "evaluate_labels.h"
 #include "finder_trainer.h"
 #include "recogniser_trainer.h"
@@ -49,6 +52,12 @@ const char* usage =
     "                [--threads T] [--output FOLDER]\n"
     "      train the reading scorer on the readings of the reader of --model (default models) of the real photos'\n"
     "      validation part and write reading-scorer.txt into --output (default: the model folder)\n"
+    "  readout-train --adapt LABELS.tsv --output FOLDER [--from MODELS] [--real FOLDER] [--hold-out SOURCE]\n"
+    "                [--seed S] [--threads T] [--force]\n"
+    "      adapt the learned reader of MODELS (default models) to the photos LABELS.tsv lists (path, expected,\n"
+    "      optionally mode, default exact), mixed with real-train's (default ../shared/data/real-train when there)\n"
+    "      and rendered ones; report folds of those photos against the starting models and write the adapted\n"
+    "      model folder with its card (--force: replace FOLDER, or write it though the folds read no better)\n"
     "  readout-train --render-scenes N FOLDER [--seed S]   held-out scenes with labels.tsv\n"
     "  readout-train --render-examples FOLDER [--seed S]   a few example images with expected.tsv\n"
     "  readout-train --render-rows N FOLDER [--seed S]     rendered number rows with labels.tsv\n"
@@ -79,6 +88,9 @@ struct Arguments {
     std::string sources;
     bool failures = false;
     bool closeUps = false;
+    readout::train::AdaptOptions adapt;
+    bool threadsGiven = false;
+    bool realGiven = false;
 };
 
 int toInt(const char* text) { return std::atoi(text); }
@@ -101,6 +113,14 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.trainer.training.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--threads" && hasValue) {
             a.trainer.training.threads = a.trainer.harvestThreads = toInt(argv[++i]);
+            a.threadsGiven = true;
+        } else if (arg == "--adapt" && hasValue) {
+            a.command = "adapt";
+            a.adapt.labels = argv[++i];
+        } else if (arg == "--from" && hasValue) {
+            a.adapt.start = argv[++i];
+        } else if (arg == "--force") {
+            a.adapt.force = true;
         } else if (arg == "--output" && hasValue) {
             a.trainer.output = a.recogniser.output = a.finder.output = argv[++i];
         } else if (arg == "--recogniser") {
@@ -121,6 +141,7 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.recogniser.realRows = toInt(argv[++i]);
         } else if (arg == "--real" && hasValue) {
             a.recogniser.real.folder = a.finder.real.folder = argv[++i];
+            a.realGiven = true;
         } else if (arg == "--harvested" && hasValue) {
             a.recogniser.real.harvested = a.finder.real.harvested = argv[++i];
         } else if (arg == "--only-labelled-points") {
@@ -186,6 +207,15 @@ bool parse(int argc, char** argv, Arguments& a) {
     a.recogniser.training.seed = a.trainer.training.seed;
     a.finder.threads = a.finder.training.threads = a.trainer.training.threads;
     a.finder.training.seed = a.trainer.training.seed;
+    a.adapt.output = a.trainer.output == "models/readout" ? "" : a.trainer.output;
+    a.adapt.seed = a.trainer.training.seed;
+    if (a.threadsGiven) a.adapt.threads = a.trainer.training.threads;
+    a.adapt.real = a.recogniser.real;
+    if (!a.realGiven)
+        a.adapt.real.folder = std::filesystem::exists(std::string(readout::train::defaultRealFolder) + "/labels.tsv")
+                                  ? readout::train::defaultRealFolder
+                                  : "";
+    if (a.command == "adapt" && a.adapt.output.empty()) return false;
     if (epochsGiven) a.recogniser.training.epochs = a.finder.training.epochs = a.trainer.training.epochs;
     if (a.finder.renderedFronts < 0 || a.finder.realExamples < 0 || a.finder.validationFronts < 0 ||
         a.finder.renderedFronts + a.finder.realExamples == 0)
@@ -255,6 +285,8 @@ int main(int argc, char** argv) {
             scorer.output = a.trainer.output == "models/readout" ? scorer.models : a.trainer.output;
             scorer.threads = a.trainer.harvestThreads;
             if (!readout::train::runScorerTrainer(scorer, std::cout)) return 1;
+        } else if (a.command == "adapt") {
+            if (!readout::train::runAdapt(a.adapt, std::cout)) return 1;
         } else if (a.command == "recogniser") {
             if (!readout::train::runRecogniserTrainer(a.recogniser, std::cout)) return 1;
         } else if (!readout::train::runTrainer(a.trainer, std::cout)) {
