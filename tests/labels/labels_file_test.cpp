@@ -121,7 +121,7 @@ TEST(Labels, LoadingKeepsTheFolderAndNamesTheFileInErrors) {
         EXPECT_FALSE(loadLabels(c.path, missing, error));
         EXPECT_EQ(error, c.error);
     }
-    std::ofstream(path) << "path\texpected\n";
+    std::ofstream(path) << "path\tmode\n";
     LabelsFile malformed;
     EXPECT_FALSE(loadLabels(path, malformed, error));
     EXPECT_EQ(error.rfind(path + ": line 1: ", 0), 0u) << error;
