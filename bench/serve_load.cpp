@@ -1,4 +1,4 @@
-// serve-load: requests per second and latency of `readout serve` over loopback with 1, 4 and 16 clients, and its
+// serve-load: requests per second and latency of `readout serve` over loopback with 1, 4, 16 and 64 clients, and its
 // resident memory (the server and its workers) as a long run of requests goes on.
 //   serve-load [--workers N] [--requests N] [--seconds S] [--soak N] PHOTO-OR-FOLDER...
 // It starts the server itself on 127.0.0.1 and sends nothing anywhere else; every phase stops after its count of
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int clientCounts[] = {1, 4, 16};
+constexpr int clientCounts[] = {1, 4, 16, 64};
 constexpr int soakClients = 16;
 constexpr int memorySamples = 10;
 
