@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/measures.h"
+
 namespace readout::cli {
 
 namespace {
@@ -15,8 +17,6 @@ std::string formatNumber(const char* layout, double value) {
 }
 
 std::string formatMilliseconds(double milliseconds) { return formatNumber("%.3f", milliseconds); }
-std::string formatConfidence(float confidence) { return formatNumber("%.4f", confidence); }
-std::string formatCoordinate(float coordinate) { return formatNumber("%.1f", coordinate); }
 
 // A JSON string as nlohmann-json writes it; bytes that are no UTF-8 (a file name in another encoding) become U+FFFD,
 // so that the line stays JSON.
@@ -46,10 +46,10 @@ std::string textLine(bool bare, bool all, const std::string& file, const host::O
 // The confidence and corners columns: "0.9812\t1.0,2.0,...,8.0", or two empty fields.
 std::string tsvMeasures(const host::Reading* reading) {
     if (!reading || !reading->measured) return "\t";
+    const host::MeasureTexts texts = host::measureTexts(*reading);
     std::string corners;
-    for (const float coordinate : reading->corners)
-        corners += (corners.empty() ? "" : ",") + formatCoordinate(coordinate);
-    return formatConfidence(reading->confidence) + "\t" + corners;
+    for (const std::string& coordinate : texts.corners) corners += (corners.empty() ? "" : ",") + coordinate;
+    return texts.confidence + "\t" + corners;
 }
 
 std::string tsvRow(const std::string& file, const host::Outcome& outcome, const host::Reading* reading) {
@@ -71,12 +71,12 @@ std::string tsvRows(bool all, const std::string& file, const host::Outcome& outc
 // The "confidence" and "corners" members, null for a reading that is not measured or is not there.
 std::string jsonMeasures(const host::Reading* reading) {
     if (!reading || !reading->measured) return "\"confidence\":null,\"corners\":null";
+    const host::MeasureTexts texts = host::measureTexts(*reading);
     std::string corners;
     for (size_t c = 0; c < 4; ++c) {
-        corners += std::string(c == 0 ? "" : ",") + "[" + formatCoordinate(reading->corners[2 * c]) + "," +
-                   formatCoordinate(reading->corners[2 * c + 1]) + "]";
+        corners += std::string(c == 0 ? "" : ",") + "[" + texts.corners[2 * c] + "," + texts.corners[2 * c + 1] + "]";
     }
-    return "\"confidence\":" + formatConfidence(reading->confidence) + ",\"corners\":[" + corners + "]";
+    return "\"confidence\":" + texts.confidence + ",\"corners\":[" + corners + "]";
 }
 
 std::string jsonReadings(const std::vector<host::Reading>& readings) {

@@ -1,30 +1,29 @@
 #include "serve/answers.h"
 
 #include <cmath>
+#include <cstdlib>
 
-#include "host/reader.h"
 #include "decode/image_header.h"
+#include "host/measures.h"
+#include "host/reader.h"
 
 namespace readout::serve {
 
 namespace {
 
-// The precision the command line's JSON lines give each number.
+constexpr double millisecondScale = 1e3;  // the command line's JSON lines give microseconds
+
 double rounded(double value, double scale) { return std::round(value * scale) / scale; }
 
-nlohmann::json cornersOf(const host::Reading& reading) {
-    nlohmann::json corners = nlohmann::json::array();
-    for (size_t c = 0; c < 4; ++c) {
-        corners.push_back({rounded(reading.corners[2 * c], 10), rounded(reading.corners[2 * c + 1], 10)});
-    }
-    return corners;
-}
+// The number the text names: the JSON writer then gives its shortest form, the text's digits.
+nlohmann::json number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 nlohmann::json readingOf(const host::Reading& reading) {
-    const bool measured = reading.measured;
-    return {{"text", reading.text},
-            {"confidence", measured ? nlohmann::json(rounded(reading.confidence, 1e4)) : nlohmann::json(nullptr)},
-            {"corners", measured ? cornersOf(reading) : nlohmann::json(nullptr)}};
+    if (!reading.measured) return {{"text", reading.text}, {"confidence", nullptr}, {"corners", nullptr}};
+    const host::MeasureTexts texts = host::measureTexts(reading);
+    nlohmann::json corners = nlohmann::json::array();
+    for (size_t c = 0; c < 4; ++c) corners.push_back({number(texts.corners[2 * c]), number(texts.corners[2 * c + 1])});
+    return {{"text", reading.text}, {"confidence", number(texts.confidence)}, {"corners", corners}};
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ nlohmann::json readAnswer(const host::Outcome& outcome, host::Engine engine, boo
         for (const host::Reading& reading : outcome.readings) answer["readings"].push_back(readingOf(reading));
     }
     answer["engine"] = host::engineName(engine);
-    answer["milliseconds"] = rounded(outcome.milliseconds, 1e3);
+    answer["milliseconds"] = rounded(outcome.milliseconds, millisecondScale);
     return answer;
 }
 

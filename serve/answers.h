@@ -22,7 +22,7 @@ int statusOfRead(const ReadResult& result, const std::vector<unsigned char>& ima
 int statusOfUndecodable(const std::vector<unsigned char>& image);
 
 // The answer to a read: text, confidence, corners (null when the engine does not measure them), readings when
-// all, the engine and the engine's milliseconds.
+// all, the engine and the engine's milliseconds. The confidence and corners have the command line's digits.
 nlohmann::json readAnswer(const host::Outcome& outcome, host::Engine engine, bool all);
 
 // An error's body: {"error": message}.
