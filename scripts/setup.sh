@@ -13,7 +13,7 @@ packages=(
   libtorch-dev libopenblas0-openmp
   fonts-dseg fonts-dejavu-core fonts-liberation fonts-freefont-ttf
   python3 python3-pytest python3-dask python3-distributed
-  libcpp-httplib-dev libcli11-dev libssl-dev chromium
+  libcpp-httplib-dev libcli11-dev libssl-dev libboost-dev chromium
 )
 if [[ "${1:-}" == "--compare" ]]; then
   packages+=(tesseract-ocr tesseract-ocr-eng)

@@ -11,6 +11,7 @@ namespace readout::serve {
 
 namespace {
 
+constexpr const char* jsonType = "application/json";
 constexpr double millisecondScale = 1e3;  // the command line's JSON lines give microseconds
 
 double rounded(double value, double scale) { return std::round(value * scale) / scale; }
@@ -51,6 +52,12 @@ nlohmann::json readAnswer(const host::Outcome& outcome, host::Engine engine, boo
     return answer;
 }
 
-std::string errorBody(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
+std::string jsonText(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string errorBody(const std::string& message) { return jsonText({{"error", message}}); }
+
+Answer errorAnswer(int status, const std::string& message) { return {status, jsonType, errorBody(message), {}, false}; }
 
 }  // namespace readout::serve

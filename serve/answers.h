@@ -7,11 +7,9 @@
 
 #include "host/engine.h"
 #include "serve/read_queue.h"
+#include "serve/route.h"
 
 namespace readout::serve {
-
-// The largest request body taken, and so the largest image.
-constexpr size_t mostRequestBytes = 20u * 1024 * 1024;
 
 // The HTTP status of a read: 200 for an answer (a number or none), 415 for bytes of no image format the engines
 // read, 422 for an image they cannot decode (damaged, beyond the size limit), 500 when the engine or its worker
@@ -25,7 +23,11 @@ int statusOfUndecodable(const std::vector<unsigned char>& image);
 // all, the engine and the engine's milliseconds. The confidence and corners have the command line's digits.
 nlohmann::json readAnswer(const host::Outcome& outcome, host::Engine engine, bool all);
 
-// An error's body: {"error": message}.
+// JSON as the service sends it: bytes that are not UTF-8, should any reach it, become U+FFFD.
+std::string jsonText(const nlohmann::json& value);
+
+// An error's body, {"error": message}, and an answer with it.
 std::string errorBody(const std::string& message);
+Answer errorAnswer(int status, const std::string& message);
 
 }  // namespace readout::serve

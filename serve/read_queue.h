@@ -3,7 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <future>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,7 +28,8 @@ struct ReadJob {
     host::Engine engine = host::defaultEngine;
     std::vector<unsigned char> image;
     Clock::time_point deadline;  // the request is answered by then, read or not
-    std::promise<ReadResult> result;
+    // Called by the worker's dispatching thread with the result, unless the job was dropped past its deadline.
+    std::function<void(ReadResult)> done;
 };
 
 // The requests waiting for a worker. It holds at most capacity of them besides one for each worker already

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <httplib.h>
-
 #include "host/engine.h"
+#include "serve/route.h"
 
 namespace readout::serve {
 
@@ -18,15 +19,20 @@ struct ReadRequest {
 };
 
 // The query's choices; "" or what is wrong with them (an engine that is not served, a value out of range).
-std::string parseReadQuery(const httplib::Request& request, host::Engine defaultEngine,
+std::string parseReadQuery(const std::map<std::string, std::string>& query, host::Engine defaultEngine,
                            const std::array<bool, 3>& served, ReadRequest& read);
 
-// Receives the image's bytes as they come: the multipart form's field "image", or else the whole body, whatever
-// its content type (httplib would otherwise parse a form-encoded body as query parameters). Returns 200, or the
-// status of a body that could not be received: 413 over mostBytes, 400 cut short or malformed. The image is
-// empty when none was given. With expected, the form's field "expected" too, which counts towards mostBytes
-// (expected is left as it was when the form has no such field).
-int receiveImage(const httplib::Request& request, const httplib::ContentReader& read, size_t mostBytes,
-                 std::vector<unsigned char>& image, std::string* expected = nullptr);
+// The name of the field that holds the image.
+constexpr const char* imageField = "image";
+// The answer to a body that is not the form its content type says.
+constexpr const char* notTheFormMessage = "the body is not the multipart/form-data form its content type says";
+
+// The request's fields by name, seen where they lie in its body: a multipart form's every field, or else the
+// whole body as the field "image", whatever its content type. False when the body is not the form its content
+// type says.
+bool formFields(const Request& request, std::map<std::string, std::string_view>& fields);
+
+// A field's bytes; empty when the field was not given.
+std::vector<unsigned char> fieldBytes(const std::map<std::string, std::string_view>& fields, const std::string& name);
 
 }  // namespace readout::serve

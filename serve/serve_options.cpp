@@ -12,7 +12,7 @@ namespace {
 constexpr int mostWorkers = 256;
 constexpr int defaultMostWorkers = 4;
 constexpr int mostQueued = 4096;
-constexpr int mostConnections = 1024;
+constexpr int mostConnections = 65536;
 constexpr double mostSeconds = 3600.0;
 
 }  // namespace
@@ -64,7 +64,8 @@ Options:
                         )" + host::engineName(host::defaultEngine) + R"(); every engine whose models are found is served
       --workers N       worker processes, each with its own reader (default one per core, at most 4)
       --queue N         requests that may wait for a worker (default 16); beyond them the answer is 503
-      --connections N   connections served at once (default 64); more wait to be accepted
+      --connections N   connections open at once (default 1024); for a new one beyond them an idle one is
+                        closed, else one slowest at its headers, else it waits to be accepted
       --time-limit S    seconds from a request's arrival to its answer (default 10); a read not done by then is
                         answered 503, and a worker that reads one image for longer is stopped and replaced
       --token-file FILE every /v1/ and /metrics request needs 'Authorization: Bearer TOKEN', TOKEN being the
@@ -75,8 +76,8 @@ Options:
   -m, --model DIR       the models, as for reading (default: beside the program, then the source tree's models)
   -h, --help            print this help
 
-Requests: a body of at most 20 MB (the image itself, or a multipart form with the field 'image'); headers of at
-most 8 KB a line. Exit status: 0 stopped by SIGINT or SIGTERM; 2 wrong usage; 4 the models could not be loaded;
+Requests: a body of at most 20 MB (the image itself, or a multipart form with the field 'image'), arriving at
+8 KB/s or faster; a request line and headers of at most 32 KB and 100 fields, within 10 s. Exit status: 0 stopped by SIGINT or SIGTERM; 2 wrong usage; 4 the models could not be loaded;
 6 the address could not be listened on.
 )";
 }

@@ -14,7 +14,7 @@ struct ServeOptions {
     host::Engine engine = host::defaultEngine;
     int workers = 0;                 // 0: one per core, at most defaultMostWorkers
     int queue = 16;                  // requests that may wait for a worker
-    int connections = 64;            // connections served at once; more wait to be accepted
+    int connections = 1024;          // connections open at once; beyond them idle ones are closed first
     double timeLimitSeconds = 10.0;  // from the request's arrival to its answer
     std::string tokenFile;           // when given, /v1/ and /metrics need its token
     std::string collectFolder;       // when given, confirmed readings are stored there

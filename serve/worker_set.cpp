@@ -164,7 +164,7 @@ void dispatch(WorkerSet& workers, size_t slot, ReadQueue& queue, Metrics& metric
         countReadFinished(metrics);
         // Health tells of the lost worker before the request that found it out is answered.
         if (!finished) --workers.alive;
-        job->result.set_value(result);
+        job->done(result);
         if (finished) continue;
         // Dead, or still reading what its request no longer waits for: either way it serves no one now.
         killProcess(process);

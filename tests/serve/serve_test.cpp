@@ -15,6 +15,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "example_photos.h"
 #include "running_server.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
@@ -23,15 +24,7 @@
 namespace readout::testing {
 namespace {
 
-constexpr const char* examples = READOUT_EXAMPLES;
 constexpr size_t overTheLimit = 20u * 1024 * 1024 + 1;
-
-std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::string example(const std::string& name) { return std::string(examples) + "/" + name; }
 
 std::string pngOf(const cv::Mat& image) {
     const std::vector<unsigned char> bytes = encode(image);
@@ -95,9 +88,8 @@ TEST(Serve, ReadsEachPhotoAsTheCommandLineDoesWhetherSentAsBodyOrForm) {
     };
     httplib::Client client = sharedServer().client();
     for (const auto& c : cases) {
-        const std::string photo = example(c.photo);
-        const nlohmann::json expected = commandLineAnswer(c.engine, photo);
-        const std::string bytes = fileText(photo);
+        const nlohmann::json expected = commandLineAnswer(c.engine, examplePath(c.photo));
+        const std::string bytes = exampleBytes(c.photo);
         const httplib::MultipartFormDataItems form = {{"image", bytes, c.photo, "image/png"}};
         const std::string path = "/v1/read?all=1&engine=" + c.engine;
         for (const httplib::Result& result :
@@ -118,9 +110,9 @@ TEST(Serve, ReadsEachPhotoAsTheCommandLineDoesWhetherSentAsBodyOrForm) {
 
 TEST(Serve, AnswersWithTheServersEngineAndOnlyTheBestReadingUnlessAskedForAll) {
     httplib::Client client = sharedServer().client();
-    const std::string photo = example("printed-label-1.png");
-    const nlohmann::json expected = commandLineAnswer("learned", photo);
-    const nlohmann::json answer = bodyOf(client.Post("/v1/read", fileText(photo), "application/octet-stream"));
+    const nlohmann::json expected = commandLineAnswer("learned", examplePath("printed-label-1.png"));
+    const nlohmann::json answer =
+        bodyOf(client.Post("/v1/read", exampleBytes("printed-label-1.png"), "application/octet-stream"));
     EXPECT_EQ(answer.at("engine"), "learned");
     EXPECT_EQ(answer.at("text"), expected.at("text"));
     EXPECT_FALSE(answer.contains("readings"));
@@ -132,7 +124,7 @@ TEST(Serve, RefusesReadingsLessSureThanAsked) {
     std::string photo;
     nlohmann::json sure;
     for (const char* name : {"led-display-1.png", "printed-label-2.png", "segment-font-panel-1.png"}) {
-        photo = fileText(example(name));
+        photo = exampleBytes(name);
         sure = bodyOf(client.Post("/v1/read", photo, "image/png"));
         if (sure.at("confidence").get<double>() < 0.99) break;
     }
@@ -155,7 +147,7 @@ TEST(Serve, RefusesReadingsLessSureThanAsked) {
 }
 
 TEST(Serve, AnswersWhatIsWrongWithARequestAsJsonWithItsStatus) {
-    const std::string png = fileText(example("led-display-1.png"));
+    const std::string png = exampleBytes("led-display-1.png");
     const struct {
         std::string name;
         std::string path;
@@ -216,7 +208,7 @@ TEST(Serve, RefusesAChunkedBodyOnceItGrowsOverTheLimit) {
 
 TEST(Serve, FormWithoutAnImageFieldIsNoImage) {
     httplib::Client client = sharedServer().client();
-    const httplib::MultipartFormDataItems form = {{"photo", fileText(example("led-display-1.png")), "a.png", ""}};
+    const httplib::MultipartFormDataItems form = {{"photo", exampleBytes("led-display-1.png"), "a.png", ""}};
     const httplib::Result result = client.Post("/v1/read", form);
     EXPECT_EQ(result->status, 400);
     EXPECT_NE(result->body.find("no image given"), std::string::npos) << result->body;
@@ -232,7 +224,7 @@ TEST(Serve, HealthAndPageAndMetricsTellWhatWasServed) {
     EXPECT_EQ(health->status, 200);
     EXPECT_EQ(bodyOf(health).at("ready"), true);
     EXPECT_EQ(bodyOf(health).at("workers"), 1);
-    const std::string png = fileText(example("led-display-1.png"));
+    const std::string png = exampleBytes("led-display-1.png");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(client.Post("/v1/read?engine=exact", png, "image/png")->status, 200);
     EXPECT_EQ(client.Post("/v1/read", "no image", "text/plain")->status, 415);
     const httplib::Result page = client.Get("/");
@@ -255,7 +247,7 @@ TEST(Serve, WithATokenFileOnlyTheTokenOpensTheReaderAndTheMetrics) {
     const std::string tokenFile = temporaryFolder() + "/token";
     std::ofstream(tokenFile) << "s3cret-token\n";
     RunningServer server({"--workers", "1", "--token-file", tokenFile});
-    const std::string png = fileText(example("led-display-1.png"));
+    const std::string png = exampleBytes("led-display-1.png");
     const struct {
         std::string authorization;
         int status;
@@ -308,12 +300,12 @@ TEST(Serve, WhenEveryWorkerIsBusyAndTheQueueFullARequestIsRefusedAtOnce) {
     while (readsInProgress(client) == 0 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const httplib::Result refused = client.Post("/v1/read", fileText(example("led-display-1.png")), "image/png");
+    const httplib::Result refused = client.Post("/v1/read", exampleBytes("led-display-1.png"), "image/png");
     EXPECT_EQ(refused->status, 503);
     EXPECT_NE(refused->body.find("every worker is busy"), std::string::npos) << refused->body;
     EXPECT_EQ(refused->get_header_value("Retry-After"), "1");
     EXPECT_EQ(first.get(), 200);
-    EXPECT_EQ(client.Post("/v1/read", fileText(example("led-display-1.png")), "image/png")->status, 200);
+    EXPECT_EQ(client.Post("/v1/read", exampleBytes("led-display-1.png"), "image/png")->status, 200);
 }
 
 // Polls the metrics until the server has replaced that many workers, for at most a minute.
@@ -371,7 +363,7 @@ TEST(Serve, AWorkerThatDiesIsAnInternalFailureAndIsReplaced) {
     ASSERT_EQ(workers.size(), 1u);
     ::kill(workers[0], SIGKILL);
     httplib::Client client = server.client();
-    const std::string photo = fileText(example("led-display-1.png"));
+    const std::string photo = exampleBytes("led-display-1.png");
     const httplib::Result lost = client.Post("/v1/read", photo, "image/png");
     EXPECT_EQ(lost->status, 500);
     EXPECT_NE(lost->body.find("stopped a worker process"), std::string::npos) << lost->body;
