@@ -42,13 +42,6 @@ std::string spawnWorker(std::vector<Worker>& workers, const StartWorker& start, 
     return error;
 }
 
-std::string describeStop(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return "";
-    if (WIFSIGNALED(status)) return " (killed by signal " + std::to_string(WTERMSIG(status)) + ")";
-    return " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-}
-
 void retire(Worker& worker) {
     if (worker.socket >= 0) ::close(worker.socket);
     worker.socket = -1;
@@ -106,7 +99,7 @@ struct Dispatcher {
         }
         const size_t lost = worker.current;
         retire(worker);
-        waiting[lost] = {Status::badInput, "", 0.0, "reading it stopped a worker process" + describeStop(worker.pid)};
+        waiting[lost] = {Status::badInput, "", 0.0, "reading it stopped a worker process" + awaitStop(worker.pid)};
         worker.pid = -1;
     }
 

@@ -1,6 +1,7 @@
 #include "host/worker_process.h"
 
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,13 @@ std::string forkWorkerProcess(const std::vector<int>& othersSockets, const std::
     ::close(ends[1]);
     worker = {pid, ends[0]};
     return "";
+}
+
+std::string awaitStop(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return "";
+    if (WIFSIGNALED(status)) return " (killed by signal " + std::to_string(WTERMSIG(status)) + ")";
+    return " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
 }
 
 }  // namespace readout::host

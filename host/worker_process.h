@@ -20,4 +20,8 @@ struct WorkerProcess {
 std::string forkWorkerProcess(const std::vector<int>& othersSockets, const std::function<void(int socket)>& work,
                               WorkerProcess& worker);
 
+// Waits for a worker process to end; how it ended, " (killed by signal 9)" or " (exit status 1)", or "" when it
+// could not be waited for.
+std::string awaitStop(pid_t pid);
+
 }  // namespace readout::host

@@ -1,8 +1,36 @@
 #include "serve/read_queue.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
 
 namespace readout::serve {
+
+namespace {
+
+// Enough wake-ups for every taker there will ever be.
+constexpr uint64_t closingCount = uint64_t{1} << 40;
+constexpr short hangUps = POLLRDHUP | POLLHUP | POLLERR | POLLNVAL;
+
+void signal(int arrivals, uint64_t count) {
+    while (::write(arrivals, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+ReadQueue::ReadQueue(size_t capacity) : capacity(capacity) {
+    // A semaphore: each job offered wakes one read of it, so that no job waits while a taker sleeps.
+    arrivals = ::eventfd(0, EFD_SEMAPHORE | EFD_NONBLOCK | EFD_CLOEXEC);
+    if (arrivals < 0) throw std::runtime_error("cannot make the read queue's eventfd");
+}
+
+ReadQueue::~ReadQueue() { ::close(arrivals); }
 
 bool ReadQueue::offer(const std::shared_ptr<ReadJob>& job) {
     {
@@ -14,19 +42,34 @@ bool ReadQueue::offer(const std::shared_ptr<ReadJob>& job) {
         if (closed || jobs.size() >= capacity + idleTakers) return false;
         jobs.push_back(job);
     }
-    arrived.notify_one();
+    signal(arrivals, 1);
     return true;
 }
 
-std::shared_ptr<ReadJob> ReadQueue::take() {
+Taken ReadQueue::take(int watchedSocket) {
     std::unique_lock<std::mutex> lock(mutex);
     ++idleTakers;
-    arrived.wait(lock, [&] { return closed || !jobs.empty(); });
+    Taken taken;
+    while (!closed && jobs.empty()) {
+        lock.unlock();
+        pollfd ready[2] = {{arrivals, POLLIN, 0}, {watchedSocket, POLLRDHUP, 0}};
+        const int events = ::poll(ready, 2, -1);
+        lock.lock();
+        if (events < 0) continue;  // interrupted
+        if (ready[1].revents & hangUps) {
+            taken.hungUp = true;
+            break;
+        }
+        // Another taker may have had this wake-up's job: the loop looks again.
+        uint64_t count = 0;
+        if (ready[0].revents & POLLIN) (void)::read(arrivals, &count, sizeof count);
+    }
     --idleTakers;
-    if (closed) return nullptr;
-    std::shared_ptr<ReadJob> job = jobs.front();
-    jobs.pop_front();
-    return job;
+    if (!closed && !taken.hungUp) {
+        taken.job = jobs.front();
+        jobs.pop_front();
+    }
+    return taken;
 }
 
 void ReadQueue::close() {
@@ -35,7 +78,7 @@ void ReadQueue::close() {
         closed = true;
         jobs.clear();
     }
-    arrived.notify_all();
+    signal(arrivals, closingCount);
 }
 
 }  // namespace readout::serve

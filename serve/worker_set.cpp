@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include <opencv2/core.hpp>
 
+#include "host/complain.h"
 #include "host/reader.h"
 #include "host/worker_messages.h"
 
@@ -27,6 +29,12 @@ using Readers = std::array<std::unique_ptr<host::Reader>, 3>;
 // The descriptor a worker finds its socket on.
 constexpr int workerDescriptor = 3;
 constexpr const char* ownProgram = "/proc/self/exe";
+// A worker has this long to load its models and say which engines it serves.
+constexpr std::chrono::seconds startTime(120);
+// A replacement that would not start is tried again after firstRetry, then after twice as long each time, up to
+// mostRetry.
+constexpr std::chrono::milliseconds firstRetry(250);
+constexpr std::chrono::milliseconds mostRetry(30000);
 
 // True once the socket has something to read (an answer, or its end), false when giveUpAt comes first.
 bool answersBefore(int socket, Clock::time_point giveUpAt) {
@@ -103,10 +111,17 @@ std::string launchWorker(const std::string& modelFolder, host::WorkerProcess& pr
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    // The server stops its workers itself: a terminal's interrupt, sent to every process of its group, must not
+    // kill them first. The mask survives exec.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Only calls safe after forking a threaded process, until exec. dup2 onto itself would keep the
         // descriptor's close-on-exec flag.
+        ::sigprocmask(SIG_BLOCK, &stops, nullptr);
         if (ends[1] == workerDescriptor) ::fcntl(workerDescriptor, F_SETFD, 0);
         else ::dup2(ends[1], workerDescriptor);
         ::close_range(workerDescriptor + 1, ~0u, 0);
@@ -123,16 +138,44 @@ std::string launchWorker(const std::string& modelFolder, host::WorkerProcess& pr
     return "";
 }
 
-// A worker in place of one that was stopped, serving the same engines; false when it would not start.
-bool replaceWorker(const WorkerSettings& settings, host::WorkerProcess& process) {
-    if (!launchWorker(settings.modelFolder, process).empty()) return false;
+// A worker in place of one that was stopped, serving the same engines; "" or why it would not start.
+std::string replaceWorker(const WorkerSettings& settings, host::WorkerProcess& process) {
+    const std::string error = launchWorker(settings.modelFolder, process);
+    if (!error.empty()) return error;
+    const Clock::time_point giveUpAt = Clock::now() + startTime;
     for (const host::Engine engine : host::allEngines) {
         std::string failure;
-        if (!host::receiveFrame(process.socket, failure) || (engine == settings.required && !failure.empty())) {
+        if (!answersBefore(process.socket, giveUpAt) || !host::receiveFrame(process.socket, failure)) {
             killProcess(process);
-            return false;
+            return "it stopped, or did not start within " + std::to_string(startTime.count()) + " s";
+        }
+        if (engine == settings.required && !failure.empty()) {
+            killProcess(process);
+            return failure;
         }
     }
+    return "";
+}
+
+// Waits for that long unless the server stops first; true when it stops.
+bool stopsWithin(WorkerSet& workers, std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(workers.stopMutex);
+    return workers.stopChanged.wait_for(lock, wait, [&] { return workers.stopping; });
+}
+
+// A new worker in the slot, tried until one starts; false when the server stops first.
+bool replaceUntilStarted(WorkerSet& workers, host::WorkerProcess& process) {
+    for (std::chrono::milliseconds wait = firstRetry;; wait = std::min(2 * wait, mostRetry)) {
+        const std::string failure = replaceWorker(workers.settings, process);
+        if (failure.empty()) break;
+        char retry[32];
+        std::snprintf(retry, sizeof retry, "%g s", static_cast<double>(wait.count()) / 1000.0);
+        host::complain("a new worker process would not start (" + failure + "); trying again in " + retry);
+        if (stopsWithin(workers, wait)) return false;
+    }
+    // Ready before counted as replaced: whoever sees the count sees the worker ready too.
+    ++workers.alive;
+    ++workers.replaced;
     return true;
 }
 
@@ -155,7 +198,20 @@ void dispatch(WorkerSet& workers, size_t slot, ReadQueue& queue, Metrics& metric
     host::WorkerProcess& process = workers.processes[slot];
     const auto readTime = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(workers.settings.readSeconds));
-    while (const std::shared_ptr<ReadJob> job = queue.take()) {
+    for (;;) {
+        const Taken taken = queue.take(process.socket);
+        if (taken.hungUp) {
+            // Dead while idle: health tells of it at once, and a new worker is started before a job comes to it.
+            --workers.alive;
+            ::close(process.socket);
+            const std::string how = host::awaitStop(process.pid);
+            process = {};
+            host::complain("a worker process stopped while idle" + how + "; starting another");
+            if (!replaceUntilStarted(workers, process)) return;
+            continue;
+        }
+        const std::shared_ptr<ReadJob>& job = taken.job;
+        if (!job) break;
         // Its request has been answered as late already.
         if (Clock::now() >= job->deadline) continue;
         countReadStarted(metrics);
@@ -168,9 +224,7 @@ void dispatch(WorkerSet& workers, size_t slot, ReadQueue& queue, Metrics& metric
         if (finished) continue;
         // Dead, or still reading what its request no longer waits for: either way it serves no one now.
         killProcess(process);
-        if (!replaceWorker(workers.settings, process)) return;
-        ++workers.replaced;
-        ++workers.alive;
+        if (!replaceUntilStarted(workers, process)) return;
     }
     --workers.alive;
 }
@@ -203,6 +257,11 @@ void startDispatching(WorkerSet& workers, ReadQueue& queue, Metrics& metrics) {
 }
 
 void stopWorkers(WorkerSet& workers, ReadQueue& queue) {
+    {
+        const std::lock_guard<std::mutex> lock(workers.stopMutex);
+        workers.stopping = true;
+    }
+    workers.stopChanged.notify_all();
     queue.close();
     for (std::thread& dispatcher : workers.dispatchers) dispatcher.join();
     for (host::WorkerProcess& process : workers.processes) closeProcess(process);

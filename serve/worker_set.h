@@ -2,6 +2,8 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +29,12 @@ struct WorkerSet {
     std::vector<host::WorkerProcess> processes;
     std::vector<std::thread> dispatchers;
     std::array<bool, 3> served{};  // indexed by cli::Engine
-    std::atomic<int> alive{0};
+    std::atomic<int> alive{0};  // ready to read: started, and not found dead
     std::atomic<unsigned long long> replaced{0};
+    // Set when the server stops, so that a dispatcher waiting to try a worker's start again gives up at once.
+    std::mutex stopMutex;
+    std::condition_variable stopChanged;
+    bool stopping = false;
 };
 
 // Starts count workers, each this program run again as `serve --worker-socket`, opening readers from the
@@ -36,8 +42,9 @@ struct WorkerSet {
 // saying why. Returns "" or why the workers could not start.
 std::string startWorkers(int count, WorkerSet& workers, std::vector<std::string>& notes);
 
-// Starts a thread per worker that takes jobs from the queue and has its worker read them; a worker that dies or
-// reads for longer than allowed is stopped and replaced.
+// Starts a thread per worker that takes jobs from the queue and has its worker read them. A worker that dies,
+// while reading or while idle, or reads for longer than allowed is stopped and replaced; a replacement that does
+// not start is logged and tried again, at growing intervals.
 void startDispatching(WorkerSet& workers, ReadQueue& queue, Metrics& metrics);
 
 // Closes the queue, lets each worker finish what it reads and stops it.

@@ -1,6 +1,7 @@
 // readout serve as its clients use it: started on a free loopback port and called with real HTTP requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <csignal>
@@ -289,6 +290,27 @@ std::string slowPhoto() {
     return pngOf(noise);
 }
 
+// Polls until a worker is reading, for at most a minute.
+void awaitReadsInProgress(httplib::Client& client) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (readsInProgress(client) == 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Polls until the server's log holds text that many times, for at most a minute; whether it came to.
+bool logOnceHolds(const RunningServer& server, const std::string& text, int times) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        const std::string log = server.log();
+        int found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+        if (found >= times) return true;
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 TEST(Serve, WhenEveryWorkerIsBusyAndTheQueueFullARequestIsRefusedAtOnce) {
     RunningServer server({"--workers", "1", "--queue", "0"});
     const std::string slow = slowPhoto();
@@ -296,10 +318,7 @@ TEST(Serve, WhenEveryWorkerIsBusyAndTheQueueFullARequestIsRefusedAtOnce) {
         return server.client().Post("/v1/read?engine=harder", slow, "image/png")->status;
     });
     httplib::Client client = server.client();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (readsInProgress(client) == 0 && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    awaitReadsInProgress(client);
     const httplib::Result refused = client.Post("/v1/read", exampleBytes("led-display-1.png"), "image/png");
     EXPECT_EQ(refused->status, 503);
     EXPECT_NE(refused->body.find("every worker is busy"), std::string::npos) << refused->body;
@@ -357,22 +376,75 @@ TEST(Serve, RefusesWrongUsageAndAnAddressInUse) {
     EXPECT_NE(taken.err.find("cannot listen on 127.0.0.1 port"), std::string::npos) << taken.err;
 }
 
-TEST(Serve, AWorkerThatDiesIsAnInternalFailureAndIsReplaced) {
+TEST(Serve, AWorkerThatDiesWhileReadingIsAnInternalFailureAndIsReplaced) {
     RunningServer server({"--workers", "1"});
     const std::vector<int> workers = childrenOf(server.pid);
     ASSERT_EQ(workers.size(), 1u);
-    ::kill(workers[0], SIGKILL);
+    const std::string slow = slowPhoto();
+    auto lost = std::async(std::launch::async, [&] {
+        return server.client().Post("/v1/read?engine=harder", slow, "image/png");
+    });
     httplib::Client client = server.client();
-    const std::string photo = exampleBytes("led-display-1.png");
-    const httplib::Result lost = client.Post("/v1/read", photo, "image/png");
-    EXPECT_EQ(lost->status, 500);
-    EXPECT_NE(lost->body.find("stopped a worker process"), std::string::npos) << lost->body;
+    awaitReadsInProgress(client);
+    ::kill(workers[0], SIGKILL);
+    const httplib::Result result = lost.get();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 500);
+    EXPECT_NE(result->body.find("stopped a worker process"), std::string::npos) << result->body;
     EXPECT_EQ(replacedOnce(client), "readout_workers_replaced_total 1");
     EXPECT_EQ(healthOnceReady(client).at("workers"), 1);
-    EXPECT_EQ(client.Post("/v1/read", photo, "image/png")->status, 200);
+    EXPECT_EQ(client.Post("/v1/read", exampleBytes("led-display-1.png"), "image/png")->status, 200);
     const std::vector<int> now = childrenOf(server.pid);
     ASSERT_EQ(now.size(), 1u);
     EXPECT_NE(now[0], workers[0]);
+}
+
+// Its socket's hang-up tells of it with no request sent: the requests after find a new worker, never the dead one.
+TEST(Serve, AWorkerThatDiesWhileIdleIsReplacedBeforeTheNextRequest) {
+    RunningServer server({"--workers", "2"});
+    const std::vector<int> workers = childrenOf(server.pid);
+    ASSERT_EQ(workers.size(), 2u);
+    ::kill(workers[0], SIGKILL);
+    httplib::Client client = server.client();
+    EXPECT_EQ(replacedOnce(client), "readout_workers_replaced_total 1");
+    EXPECT_EQ(bodyOf(client.Get("/healthz")).at("workers"), 2);
+    const std::string photo = exampleBytes("led-display-1.png");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(client.Post("/v1/read", photo, "image/png")->status, 200);
+    const std::vector<int> now = childrenOf(server.pid);
+    EXPECT_EQ(now.size(), 2u);
+    EXPECT_EQ(std::count(now.begin(), now.end(), workers[0]), 0);
+    EXPECT_NE(server.log().find("a worker process stopped while idle (killed by signal 9); starting another"),
+              std::string::npos)
+        << server.log();
+}
+
+// Its models gone, a new worker cannot start: health says so, and the start is tried again until they are back.
+TEST(Serve, AWorkerThatWillNotStartIsTriedAgainAndHealthSaysNotReady) {
+    const std::string models = temporaryFolder() + "/models";
+    std::filesystem::copy(READOUT_MODELS, models);
+    RunningServer server({"--workers", "1", "--model", models});
+    const std::vector<int> workers = childrenOf(server.pid);
+    ASSERT_EQ(workers.size(), 1u);
+    std::filesystem::rename(models, models + "-away");
+    ::kill(workers[0], SIGKILL);
+    const std::string failed = "a new worker process would not start";
+    EXPECT_TRUE(logOnceHolds(server, failed, 2)) << server.log();
+    httplib::Client client = server.client();
+    const httplib::Result health = client.Get("/healthz");
+    EXPECT_EQ(health->status, 503);
+    EXPECT_EQ(bodyOf(health).at("ready"), false);
+    EXPECT_EQ(bodyOf(health).at("workers"), 0);
+    const std::string photo = exampleBytes("led-display-1.png");
+    const httplib::Result refused = client.Post("/v1/read", photo, "image/png");
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_NE(refused->body.find("no worker process is ready"), std::string::npos) << refused->body;
+    EXPECT_NE(server.log().find(failed + " (it stopped, or did not start within 120 s); trying again in 0.25 s"),
+              std::string::npos)
+        << server.log();
+    EXPECT_NE(server.log().find("trying again in 0.5 s"), std::string::npos) << server.log();
+    std::filesystem::rename(models + "-away", models);
+    EXPECT_EQ(healthOnceReady(client).at("workers"), 1);
+    EXPECT_EQ(client.Post("/v1/read", photo, "image/png")->status, 200);
 }
 
 TEST(Serve, StopsOnSigtermWithStatusZero) {
