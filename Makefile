@@ -5,8 +5,9 @@ JOBS ?= $(shell nproc)
 SANITIZED_BUILD ?= build-sanitized
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PHOTO ?= examples/real/energy-meter-2.jpg
 
-.PHONY: setup build run test test-sanitized fuzz bench measure reliability serve-load clean
+.PHONY: setup build run test test-sanitized fuzz bench measure reliability serve-load serve-attack clean
 
 setup:
 	bash scripts/setup.sh
@@ -52,6 +53,11 @@ reliability: build
 # readout serve over loopback with 1, 4 and 16 clients, and its memory over 10,000 requests: make serve-load PHOTOS=DIR
 serve-load: build
 	$(BUILD)/bench/serve-load $(PHOTOS)
+
+# readout serve against 300 connections each of slow heads, trickled bodies and idle keep-alive clients while a
+# photo is posted every half second, then 4 connections of 100 MB of header lines: make serve-attack [PHOTO=FILE]
+serve-attack: build
+	$(BUILD)/bench/serve-attack $(PHOTO)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD)

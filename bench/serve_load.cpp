@@ -17,10 +17,12 @@
 
 #include <httplib.h>
 
+#include "process_memory.h"
 #include "serve/running_server.h"
 
 namespace {
 
+using readout::bench::residentKilobytes;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -102,14 +104,6 @@ double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())))];
-}
-
-long residentKilobytes(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
 }
 
 // The server's and its workers' resident memory together, whichever of its threads started them.
