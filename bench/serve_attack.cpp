@@ -40,6 +40,7 @@ constexpr size_t declaredBodyBytes = 19u * 1024 * 1024;
 constexpr auto askEvery = std::chrono::seconds(4);  // a kept connection's requests
 constexpr auto photoEvery = std::chrono::milliseconds(500);
 constexpr auto answeredSoonEnough = std::chrono::seconds(2);
+constexpr time_t givenUpSeconds = 5;  // a photo not answered by then counts as not answered
 constexpr auto settleTime = std::chrono::seconds(12);  // the attack is under way, its first deadlines passed
 constexpr int floodConnections = 4;
 constexpr size_t floodLineBytes = 100;
@@ -195,8 +196,11 @@ std::vector<double> postPhotos(const readout::testing::RunningServer& server, co
     for (int i = 0; i < count; ++i) {
         std::this_thread::sleep_until(next);
         next += photoEvery;
+        httplib::Client client = server.client();
+        client.set_connection_timeout(givenUpSeconds, 0);
+        client.set_read_timeout(givenUpSeconds, 0);
         const auto sent = Clock::now();
-        const httplib::Result result = server.client().Post("/v1/read", photo, "image/jpeg");
+        const httplib::Result result = client.Post("/v1/read", photo, "image/jpeg");
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
         milliseconds.push_back(result && result->status == 200 ? ms : -1.0);
     }

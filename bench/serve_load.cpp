@@ -1,5 +1,6 @@
 // serve-load: requests per second and latency of `readout serve` over loopback with 1, 4, 16 and 64 clients, and its
-// resident memory (the server and its workers) as a long run of requests goes on.
+// resident memory (the server and its workers) as a long run of requests goes on; an answer that is not the one its
+// photo had when read alone counts as mixed up.
 //   serve-load [--workers N] [--requests N] [--seconds S] [--soak N] PHOTO-OR-FOLDER...
 // It starts the server itself on 127.0.0.1 and sends nothing anywhere else; every phase stops after its count of
 // requests or its time, whichever comes first.
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,7 @@ struct Settings {
 struct Phase {
     std::vector<double> milliseconds;  // of the answers with status 200
     int failed = 0;
+    int mixedUp = 0;  // answers with status 200 that are not the photo's answer when read alone
     double seconds = 0.0;
 };
 
@@ -70,10 +73,16 @@ std::vector<std::string> photoBytes(const std::vector<std::string>& arguments) {
     return photos;
 }
 
+// An answer without its time, which differs from one read of a photo to the next.
+std::string withoutTime(const std::string& body) {
+    static const std::regex time("\"milliseconds\":[^,}]*");
+    return std::regex_replace(body, time, "");
+}
+
 // Each client sends the photos in turn, from its own starting point, until the phase has sent its count or run
-// out of time.
-Phase load(const readout::testing::RunningServer& server, const std::vector<std::string>& photos, int clients,
-           int requests, double seconds) {
+// out of time. Each answer is held against the photo's answers before: a photo's first answer is its own.
+Phase load(const readout::testing::RunningServer& server, const std::vector<std::string>& photos,
+           std::vector<std::string>& answers, int clients, int requests, double seconds) {
     Phase phase;
     std::mutex mutex;
     std::atomic<int> next{0};
@@ -90,8 +99,15 @@ Phase load(const readout::testing::RunningServer& server, const std::vector<std:
                 const httplib::Result result = client.Post("/v1/read", photo, "application/octet-stream");
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
                 const std::lock_guard<std::mutex> lock(mutex);
-                if (result && result->status == 200) phase.milliseconds.push_back(ms);
-                else ++phase.failed;
+                if (!result || result->status != 200) {
+                    ++phase.failed;
+                    continue;
+                }
+                phase.milliseconds.push_back(ms);
+                std::string& known = answers[static_cast<size_t>(i) % photos.size()];
+                const std::string answer = withoutTime(result->body);
+                if (known.empty()) known = answer;
+                else if (known != answer) ++phase.mixedUp;
             }
         });
     }
@@ -146,12 +162,15 @@ int main(int argc, char** argv) {
     readout::testing::RunningServer server({"--workers", std::to_string(settings.workers), "--queue", "64"});
     std::printf("%zu photos, %d workers, %u cores\n\n", photos.size(), settings.workers,
                 std::thread::hardware_concurrency());
-    std::printf("| clients | requests | failed | requests/s | p50 ms | p99 ms |\n|---|---|---|---|---|---|\n");
-    load(server, photos, 1, static_cast<int>(photos.size()), settings.seconds);  // warm the workers
+    std::printf("| clients | requests | failed | mixed up | requests/s | p50 ms | p99 ms |\n"
+                "|---|---|---|---|---|---|---|\n");
+    // Warms the workers, and gives each photo its answer read alone.
+    std::vector<std::string> answers(photos.size());
+    load(server, photos, answers, 1, static_cast<int>(photos.size()), settings.seconds);
     for (const int clients : clientCounts) {
-        const Phase phase = load(server, photos, clients, settings.requests, settings.seconds);
-        std::printf("| %d | %zu | %d | %.1f | %.1f | %.1f |\n", clients, phase.milliseconds.size(), phase.failed,
-                    static_cast<double>(phase.milliseconds.size()) / phase.seconds,
+        const Phase phase = load(server, photos, answers, clients, settings.requests, settings.seconds);
+        std::printf("| %d | %zu | %d | %d | %.1f | %.1f | %.1f |\n", clients, phase.milliseconds.size(), phase.failed,
+                    phase.mixedUp, static_cast<double>(phase.milliseconds.size()) / phase.seconds,
                     percentile(phase.milliseconds, 0.50), percentile(phase.milliseconds, 0.99));
         std::fflush(stdout);
     }
@@ -159,9 +178,9 @@ int main(int argc, char** argv) {
     std::printf("| 0 | %.1f MB |\n", familyResidentKilobytes(server.pid) / 1024.0);
     const int step = std::max(1, settings.soak / memorySamples);
     for (int sent = 0; sent < settings.soak; sent += step) {
-        const Phase phase = load(server, photos, soakClients, step, settings.seconds);
-        std::printf("| %d | %.1f MB |%s\n", sent + step, familyResidentKilobytes(server.pid) / 1024.0,
-                    phase.failed ? " (some failed)" : "");
+        const Phase phase = load(server, photos, answers, soakClients, step, settings.seconds);
+        std::printf("| %d | %.1f MB |%s%s\n", sent + step, familyResidentKilobytes(server.pid) / 1024.0,
+                    phase.failed ? " (some failed)" : "", phase.mixedUp ? " (some mixed up)" : "");
         std::fflush(stdout);
     }
     return 0;
