@@ -64,8 +64,8 @@ Options:
                         )" + host::engineName(host::defaultEngine) + R"(); every engine whose models are found is served
       --workers N       worker processes, each with its own reader (default one per core, at most 4)
       --queue N         requests that may wait for a worker (default 16); beyond them the answer is 503
-      --connections N   connections open at once (default 1024); for a new one beyond them an idle one is
-                        closed, else one slowest at its headers, else it waits to be accepted
+      --connections N   connections open at once (default 1024); a new one beyond them closes the one idle
+                        longest, else the one longest at its headers, else waits to be accepted
       --time-limit S    seconds from a request's arrival to its answer (default 10); a read not done by then is
                         answered 503, and a worker that reads one image for longer is stopped and replaced
       --token-file FILE every /v1/ and /metrics request needs 'Authorization: Bearer TOKEN', TOKEN being the
@@ -77,8 +77,9 @@ Options:
   -h, --help            print this help
 
 Requests: a body of at most 20 MB (the image itself, or a multipart form with the field 'image'), arriving at
-8 KB/s or faster; a request line and headers of at most 32 KB and 100 fields, within 10 s. Exit status: 0 stopped by SIGINT or SIGTERM; 2 wrong usage; 4 the models could not be loaded;
-6 the address could not be listened on.
+8 KB/s or faster; a request line and headers of at most 32 KB and 100 fields, within 10 s. Exit status: 0
+stopped by SIGINT or SIGTERM; 2 wrong usage; 4 the models could not be loaded; 6 the address could not be
+listened on.
 )";
 }
 
