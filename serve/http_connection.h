@@ -18,8 +18,8 @@ namespace readout::serve {
 
 struct Front;
 
-// Where a connection is in its requests. Only the first three read from the client; a connection is closed for
-// a new one only when idle or at a head, and while lingering it is on its way out.
+// Where a connection is in its requests. The first three read requests from the client, and lingering reads only
+// to drop what comes; a connection is closed for a new one only when lingering, idle or at a head.
 enum class Phase {
     idle,       // between requests, waiting for the next one's first byte
     head,       // receiving a request line and header fields
@@ -31,8 +31,9 @@ enum class Phase {
 };
 
 // One client's connection, its requests received and answered one at a time, in order: a pipelined request
-// waits in the buffer until the one before it is answered.
-struct Connection : std::enable_shared_from_this<Connection> {
+// waits in the buffer until the one before it is answered. Shared by the loop's pending operations, each holding
+// it alive until it completes.
+struct Connection {
     Connection(Front& front, boost::asio::ip::tcp::socket socket);
 
     Front& front;
