@@ -12,6 +12,7 @@
 #include <string>
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <nlohmann/json.hpp>
 
@@ -79,17 +80,24 @@ Answer metricsAnswer(Service& service) {
             prometheusText(service.metrics, service.workers.alive, service.workers.replaced), {}, false};
 }
 
-// POST /v1/label: an image and its expected reading, from the form's fields or else from the query.
-Answer labelAnswer(Service& service, const Request& request) {
+// POST /v1/label: an image and its expected reading, from the form's fields or else from the query. Storing it
+// writes and syncs files, which the event loop must not wait for: the label store's own thread does it and hands
+// the answer back to the loop.
+void storeLabelOf(Service& service, const Request& request, Respond respond) {
     std::map<std::string, std::string_view> fields;
-    if (!formFields(request, fields)) return errorAnswer(400, notTheFormMessage);
+    if (!formFields(request, fields)) return respond(errorAnswer(400, notTheFormMessage));
     const auto expected = fields.find("expected");
     const auto asked = request.query.find("expected");
-    const std::string label = expected != fields.end() ? std::string(expected->second)
-                              : asked != request.query.end() ? asked->second
-                                                             : "";
-    const LabelAnswer answer = answerLabel(service.labels.get(), fieldBytes(fields, imageField), label);
-    return {answer.status, jsonType, answer.body, {}, false};
+    std::string label = expected != fields.end() ? std::string(expected->second)
+                        : asked != request.query.end() ? asked->second
+                                                       : "";
+    boost::asio::post(service.labelWriter, [&service, photo = fieldBytes(fields, imageField), label = std::move(label),
+                                            respond = std::move(respond)]() mutable {
+        const LabelAnswer answer = answerLabel(service.labels.get(), photo, label);
+        boost::asio::post(service.loop, [answer, respond = std::move(respond)] {
+            respond({answer.status, jsonType, answer.body, {}, false});
+        });
+    });
 }
 
 // Every route the service has: one line a route.
@@ -100,7 +108,8 @@ std::vector<Route> routes(Service& service) {
         {"GET", "/metrics", [&service](Request, Respond respond) { respond(metricsAnswer(service)); }},
         {"POST", "/v1/read",
          [&service](Request request, Respond respond) { answerRead(service, std::move(request), std::move(respond)); }},
-        {"POST", "/v1/label", [&service](Request request, Respond respond) { respond(labelAnswer(service, request)); }},
+        {"POST", "/v1/label",
+         [&service](Request request, Respond respond) { storeLabelOf(service, request, std::move(respond)); }},
     };
 }
 
@@ -198,6 +207,7 @@ int runServe(const ServeOptions& options) {
     Front front(loop, frontSettings(service, descriptors));
     startDispatching(service.workers, service.queue, service.metrics);
     const int status = serveUntilStopped(service, front);
+    service.labelWriter.join();
     stopWorkers(service.workers, service.queue);
     return status;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/thread_pool.hpp>
 
 #include "serve/label_store.h"
 #include "serve/metrics.h"
@@ -13,8 +14,9 @@
 
 namespace readout::serve {
 
-// What the routes share: the options, the token, the counts, and the queue to the workers. The routes run on
-// the event loop's thread; the workers' dispatchers hand their results back to it.
+// What the routes share: the options, the token, the counts, the queue to the workers and the label store. The
+// routes run on the event loop's thread; the workers' dispatchers and the label store's thread hand their results
+// back to it.
 struct Service {
     Service(const ServeOptions& options, boost::asio::io_context& loop)
         : options(options), loop(loop), queue(static_cast<size_t>(options.queue)) {}
@@ -26,6 +28,7 @@ struct Service {
     ReadQueue queue;
     WorkerSet workers;
     std::unique_ptr<LabelStore> labels;  // nullptr unless --collect
+    boost::asio::thread_pool labelWriter{1};  // the one thread that stores labels, in the order they come
 };
 
 }  // namespace readout::serve
