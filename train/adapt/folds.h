@@ -6,7 +6,8 @@
 
 namespace readout::train {
 
-// Each of count photos' fold, 0 to folds - 1: as even as can be, the photos in an order drawn from the seed.
+// The fold of each of count photos, 0 to folds - 1: folds as even in size as can be, the photos shuffled by the
+// seed first.
 std::vector<int> foldsOf(size_t count, int folds, uint64_t seed);
 
 }  // namespace readout::train
