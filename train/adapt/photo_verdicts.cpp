@@ -3,22 +3,18 @@
 #include "labels/reading_match.h"
 #include "photo_readers.h"
 #include "read_image.h"
-#include "scene_batch.h"
 
 namespace readout::train {
 
 std::vector<PhotoVerdict> readPhotos(const std::vector<RealField>& fields, const std::string& modelFolder,
                                      int threads) {
-    const std::vector<std::unique_ptr<reader::LearnedModels>> readers = openReaders(modelFolder, threads);
     std::vector<PhotoVerdict> verdicts(fields.size());
-    forEachIndex(0, static_cast<int>(fields.size()), threads, [&](int i, int worker) {
-        const RealField& field = fields[static_cast<size_t>(i)];
-        const reader::ColourImage image = decodePhoto(field.path);
-        if (image.grey.empty()) return;
-        reader::LearnedModels& m = *readers[static_cast<size_t>(worker)];
+    readEachPhoto(fields, modelFolder, threads, [&](size_t i, const reader::ColourImage& image,
+                                                    reader::LearnedModels& m) {
+        const RealField& field = fields[i];
         const std::vector<reader::Reading> readings =
             reader::readImage(image.grey, m.recogniser, m.sources, nullptr, image.colour, &m.scorer);
-        PhotoVerdict& verdict = verdicts[static_cast<size_t>(i)];
+        PhotoVerdict& verdict = verdicts[i];
         for (const reader::Reading& reading : readings)
             verdict.anyRight = verdict.anyRight || labels::matchesLabel(reading.text, field.label, field.mode);
         if (readings.empty()) return;

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <stdexcept>
 
 #include "labels/reading_match.h"
 #include "photo_readers.h"
 #include "read_image.h"
-#include "scene_batch.h"
 
 namespace readout::train {
 
@@ -69,18 +67,15 @@ const reader::Reading* allowedReading(const std::vector<reader::Reading>& readin
 
 std::vector<HarvestedRow> harvestedRowsOf(const std::vector<RealField>& fields, const std::string& modelFolder,
                                           int threads, bool nearLabels) {
-    const std::vector<std::unique_ptr<reader::LearnedModels>> models = openReaders(modelFolder, threads);
     std::vector<HarvestedRow> found(fields.size());
-    forEachIndex(0, static_cast<int>(fields.size()), threads, [&](int i, int worker) {
-        const RealField& field = fields[static_cast<size_t>(i)];
-        found[static_cast<size_t>(i)].path = field.path;
-        const reader::ColourImage image = decodePhoto(field.path);
-        if (image.grey.empty()) return;
-        reader::LearnedModels& m = *models[static_cast<size_t>(worker)];
+    for (size_t i = 0; i < fields.size(); ++i) found[i].path = fields[i].path;
+    readEachPhoto(fields, modelFolder, threads, [&](size_t i, const reader::ColourImage& image,
+                                                    reader::LearnedModels& m) {
+        const RealField& field = fields[i];
         const std::vector<reader::Reading> readings =
             reader::readImage(image.grey, m.recogniser, m.sources, nullptr, image.colour, &m.scorer);
         if (const reader::Reading* reading = allowedReading(readings, field)) {
-            found[static_cast<size_t>(i)] = {field.path, reading->text, reading->confidence, reading->corners};
+            found[i] = {field.path, reading->text, reading->confidence, reading->corners};
             return;
         }
         if (!nearLabels) return;
@@ -88,7 +83,7 @@ std::vector<HarvestedRow> harvestedRowsOf(const std::vector<RealField>& fields, 
         for (reader::RowReading& candidate : reader::readCandidates(image.grey, m.recogniser, m.sources, nullptr, image.colour))
             candidates.push_back(std::move(candidate.reading));
         if (const reader::Reading* reading = nearestReading(candidates, field))
-            found[static_cast<size_t>(i)] = {field.path, field.label, reading->confidence, reading->corners};
+            found[i] = {field.path, field.label, reading->confidence, reading->corners};
     });
     return found;
 }
