@@ -86,6 +86,25 @@ def test_an_image_larger_than_the_library_counts_is_refused_unread(sevens, tmp_p
         sevens.read(huge)
 
 
+@pytest.mark.parametrize("wrong", [None, 42, ["meter.png"]])
+def test_input_of_another_type_is_a_type_error(sevens, wrong):
+    with pytest.raises(TypeError, match="expected the bytes of an encoded image or a path"):
+        sevens.read(wrong)
+
+
+@pytest.mark.parametrize(
+    "lend", [bytearray, memoryview, lambda data: array.array("B", data), lambda data: memoryview(data).cast("c")],
+    ids=["bytearray", "memoryview", "array", "memoryview of chars"],
+)
+def test_any_object_that_lends_its_bytes_is_read_as_they_are(sevens, scene, lend):
+    assert sevens.read(lend(scene(3).read_bytes())) == "777"
+
+
+def test_bytes_that_do_not_lie_side_by_side_are_a_type_error(sevens, scene):
+    with pytest.raises(TypeError, match="side by side"):
+        sevens.read(memoryview(scene(3).read_bytes())[::2])
+
+
 def test_a_file_longer_than_its_stated_size_is_read_no_further_than_the_limit(sevens, monkeypatch):
     # /proc's files state a size of 0 and hold more.
     monkeypatch.setattr(readout.image_input, "MAX_IMAGE_BYTES", 100)
