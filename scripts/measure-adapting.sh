@@ -4,13 +4,15 @@
 # models and with the shipped ones.
 #   scripts/measure-adapting.sh LABELS.tsv WORK [N] [THREADS] [SOURCE...]
 # WORK gets each source's labels files, adapted models and logs (never commit them: adapted on evaluation photos,
-# they are measurements, not models). Run from the repository root after `make build`.
+# they are measurements, not models). REALTRAIN names the real photos mixed in (default ../shared/data/real-train).
+# Run from the repository root after `make build`.
 set -euo pipefail
 
 labels=${1:?usage: scripts/measure-adapting.sh LABELS.tsv WORK [N] [THREADS] [SOURCE...]}
 work=${2:?usage: scripts/measure-adapting.sh LABELS.tsv WORK [N] [THREADS] [SOURCE...]}
 count=${3:-20}
 threads=${4:-4}
+real=${REALTRAIN:-../shared/data/real-train}
 shift $(( $# < 4 ? $# : 4 ))
 folder=$(cd "$(dirname "$labels")" && pwd)
 mkdir -p "$work"
@@ -46,8 +48,8 @@ for source in "${sources[@]}"; do
   { echo "$header"; head -n "$count" "$dir/hashed.tsv" | cut -f2-; } > "$dir/adapt.tsv"
   { echo "$header"; tail -n +"$(( count + 1 ))" "$dir/hashed.tsv" | cut -f2-; } > "$dir/test.tsv"
   start=$(date +%s)
-  build/train/readout-train --adapt "$dir/adapt.tsv" --output "$dir/models" --threads "$threads" --force \
-    > "$dir/adapt.log" 2>&1
+  build/train/readout-train --adapt "$dir/adapt.tsv" --output "$dir/models" --real "$real" --threads "$threads" \
+    --force > "$dir/adapt.log" 2>&1
   seconds=$(( $(date +%s) - start ))
   echo "== $source: adapted on $count photos in $seconds s on $threads threads"
   grep -E "read right, the starting|validation part \(" "$dir/adapt.log" | sed 's/^ */  /'

@@ -9,7 +9,6 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include <filesystem>
 
 #include "adapt_command.h"
 #include "evaluate_labels.h"
@@ -55,7 +54,7 @@ const char* usage =
     "  readout-train --adapt LABELS.tsv --output FOLDER [--from MODELS] [--real FOLDER] [--hold-out SOURCE]\n"
     "                [--seed S] [--threads T] [--force]\n"
     "      adapt the learned reader of MODELS (default models) to the photos LABELS.tsv lists (path, expected,\n"
-    "      optionally mode, default exact), mixed with real-train's (default ../shared/data/real-train when there)\n"
+    "      optionally mode, default exact), mixed with the real photos of --real (when named)\n"
     "      and rendered ones; report folds of those photos against the starting models and write the adapted\n"
     "      model folder with its card (--force: replace FOLDER, or write it though the folds read no better)\n"
     "  readout-train --render-scenes N FOLDER [--seed S]   held-out scenes with labels.tsv\n"
@@ -90,7 +89,6 @@ struct Arguments {
     bool closeUps = false;
     readout::train::AdaptOptions adapt;
     bool threadsGiven = false;
-    bool realGiven = false;
 };
 
 int toInt(const char* text) { return std::atoi(text); }
@@ -141,7 +139,6 @@ bool parse(int argc, char** argv, Arguments& a) {
             a.recogniser.realRows = toInt(argv[++i]);
         } else if (arg == "--real" && hasValue) {
             a.recogniser.real.folder = a.finder.real.folder = argv[++i];
-            a.realGiven = true;
         } else if (arg == "--harvested" && hasValue) {
             a.recogniser.real.harvested = a.finder.real.harvested = argv[++i];
         } else if (arg == "--only-labelled-points") {
@@ -211,10 +208,6 @@ bool parse(int argc, char** argv, Arguments& a) {
     a.adapt.seed = a.trainer.training.seed;
     if (a.threadsGiven) a.adapt.threads = a.trainer.training.threads;
     a.adapt.real = a.recogniser.real;
-    if (!a.realGiven)
-        a.adapt.real.folder = std::filesystem::exists(std::string(readout::train::defaultRealFolder) + "/labels.tsv")
-                                  ? readout::train::defaultRealFolder
-                                  : "";
     if (a.command == "adapt" && a.adapt.output.empty()) return false;
     if (epochsGiven) a.recogniser.training.epochs = a.finder.training.epochs = a.trainer.training.epochs;
     if (a.finder.renderedFronts < 0 || a.finder.realExamples < 0 || a.finder.validationFronts < 0 ||

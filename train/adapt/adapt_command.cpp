@@ -153,7 +153,7 @@ bool runAdapt(const AdaptOptions& options, std::ostream& log) {
         throw std::runtime_error("the starting models read no photo as its label says: there is no row to learn from");
 
     if (options.real.folder.empty())
-        log << "no real-train folder: adapting with rendered rows and fronts only, nothing to measure forgetting on\n";
+        log << "no real-train folder (--real FOLDER): adapting with rendered rows and fronts only, nothing to measure forgetting on\n";
     const MixPhotos mix =
         loadMixPhotos(options.real, options.start, mixPhotosPerSource, options.seed, options.threads, log);
     report.validationPhotos = static_cast<int>(mix.validation.size());

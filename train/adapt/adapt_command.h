@@ -9,10 +9,6 @@
 
 namespace readout::train {
 
-// Where adapting looks for real-train when no folder is named: as the other commands are run, from the
-// repository's root.
-constexpr const char* defaultRealFolder = "../shared/data/real-train";
-
 struct AdaptOptions {
     std::string labels;            // the user's labels file: path, expected, optionally mode (exact) and source
     std::string output;            // the model folder to write
