@@ -91,8 +91,7 @@ int placeThroughLabels(std::vector<RealField>& fields, const std::string& folder
     for (RealField& field : fields) {
         const auto row = byPath.find(field.path);
         if (field.placed || row == byPath.end()) continue;
-        placeField(field, row->second->corners,
-                   field.mode == labels::LabelMode::digits ? field.label : row->second->text);
+        placeHarvested(field, *row->second);
         ++placed;
     }
     return placed;

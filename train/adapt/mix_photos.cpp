@@ -61,7 +61,7 @@ MixPhotos loadMixPhotos(const RealPhotoOptions& real, const std::string& startMo
         if (rows[i].text.empty()) continue;
         ++harvested;
         RealField& field = unplaced[i];
-        placeField(field, rows[i].corners, field.mode == labels::LabelMode::digits ? field.label : rows[i].text);
+        placeHarvested(field, rows[i]);
         placed.push_back(field);
     }
     std::map<std::string, std::vector<RealField>> placedOf;

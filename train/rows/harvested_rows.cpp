@@ -65,4 +65,8 @@ void writeHarvestedRows(const std::string& file, const std::vector<HarvestedRow>
     if (!out) throw std::runtime_error("cannot write " + file);
 }
 
+void placeHarvested(RealField& field, const HarvestedRow& row) {
+    placeField(field, row.corners, field.mode == labels::LabelMode::digits ? field.label : row.text);
+}
+
 }  // namespace readout::train

@@ -100,8 +100,7 @@ RealPhotoSet loadRealPhotoSet(const RealPhotoOptions& options, int threads, std:
         } else if (placeAsCrop(field, image->second.size())) {
             ++count.crops;
         } else if (row != harvested.end()) {
-            placeField(field, row->second.corners,
-                       field.mode == labels::LabelMode::digits ? field.label : row->second.text);
+            placeHarvested(field, row->second);
             ++count.harvested;
         } else {
             ++count.unplaced;

@@ -14,7 +14,7 @@ namespace readout::train {
 // Where a training command's real photos come from.
 struct RealPhotoOptions {
     std::string folder;     // labels.tsv and boxes.tsv (see readRealFields); "" for none
-    std::string harvested;  // rows harvested for photos labelled without boxes (see harvest_rows.h); "" for none
+    std::string harvested;  // rows harvested for photos labelled without boxes (see harvested_rows.h); "" for none
     std::string holdOut;    // a source left out of training: all of its photos validate, apart
 };
 

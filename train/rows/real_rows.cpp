@@ -75,16 +75,16 @@ std::map<std::string, PhotoBoxes> readBoxes(const std::string& path) {
             if (f.size() < header.size())
                 throw std::runtime_error(std::to_string(f.size()) + " columns, the header " +
                                          std::to_string(header.size()));
-            auto number = [&](const char* name) { return wholeNumber(f[column[name]], name); };
+            auto value = [&](const char* name) { return wholeNumber(f[column[name]], name); };
             const std::string& symbol = f[column["char"]];
             if (symbol.size() != 1 || (symbol != "." && !std::isdigit(static_cast<unsigned char>(symbol[0]))))
                 throw std::runtime_error("char is a digit or '.', not '" + symbol + "'");
             if (f[column["path"]].empty()) throw std::runtime_error("no path");
-            const cv::Rect photo(0, 0, number("width"), number("height"));
-            const cv::Rect box = cv::Rect(number("x"), number("y"), number("w"), number("h")) & photo;
+            const cv::Rect photo(0, 0, value("width"), value("height"));
+            const cv::Rect box = cv::Rect(value("x"), value("y"), value("w"), value("h")) & photo;
             PhotoBoxes& photoBoxes = photos[f[column["path"]]];
             photoBoxes.size = photo.size();
-            photoBoxes.fields[number("row")].push_back({number("index"), symbol[0], box});
+            photoBoxes.fields[value("row")].push_back({value("index"), symbol[0], box});
         } catch (const std::exception& e) {
             throw std::runtime_error(path + " line " + std::to_string(number) + ": " + e.what());
         }

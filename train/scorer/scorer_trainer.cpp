@@ -91,13 +91,14 @@ bool runScorerTrainer(const ScorerTrainerOptions& options, std::ostream& log) {
     const Calibration& calibration = folded.calibration;
     const reader::ReadingScorer& scorer = folded.scorer;
 
-    logRight(log, "validation, out of fold", scored, topReadingsByRules(scored.examples, all), outOfFoldTops);
+    const std::vector<TopReading> ruleTops = topReadingsByRules(scored.examples, all);
+    logRight(log, "validation, out of fold", scored, ruleTops, outOfFoldTops);
     std::vector<TopReading> calibratedTops = outOfFoldTops;
     for (TopReading& top : calibratedTops) top.confidence = calibratedConfidence(calibration, top.confidence);
     log << "reliability of the best readings, out of fold, calibrated:\n";
     logReliability(log, calibratedTops);
     log << "reliability of the best readings by the rules:\n";
-    logReliability(log, topReadingsByRules(scored.examples, all));
+    logReliability(log, ruleTops);
 
     if (!set.heldOutSource.empty()) {
         std::vector<RealField> heldOutPhotos = set.heldOutSource;
@@ -105,10 +106,11 @@ bool runScorerTrainer(const ScorerTrainerOptions& options, std::ostream& log) {
             if (f.source == options.real.holdOut) heldOutPhotos.push_back(f);
         const Scored heldOutScored = scoredPhotos(heldOutPhotos, options.models, options.threads);
         const std::vector<size_t> every = allOf(heldOutScored.examples);
+        const std::vector<TopReading> heldOutTops = topReadings(heldOutScored.examples, every, scorer);
         logRight(log, "held-out " + options.real.holdOut, heldOutScored,
-                 topReadingsByRules(heldOutScored.examples, every), topReadings(heldOutScored.examples, every, scorer));
+                 topReadingsByRules(heldOutScored.examples, every), heldOutTops);
         log << "reliability on the held-out source:\n";
-        logReliability(log, topReadings(heldOutScored.examples, every, scorer));
+        logReliability(log, heldOutTops);
     }
 
     std::filesystem::create_directories(options.output);
