@@ -14,13 +14,13 @@ struct Options {
     std::vector<std::string> inputs;  // images, folders, "-"
     Format format = Format::text;
     int jobs = 1;
-    std::string modelFolder;        // --model
-    host::NetworkFiles network;           // --prototxt and --weights
-    std::string labelsFile;         // --expect
-    std::string explainFolder;      // --explain
+    std::string modelFolder;                    // --model
+    host::NetworkFiles network;                 // --prototxt and --weights
+    std::string labelsFile;                     // --expect
+    std::string explainFolder;                  // --explain
     host::Engine engine = host::defaultEngine;  // --engine, --try-harder
-    bool allReadings = false;       // --all
-    float minConfidence = 0.0f;     // --min-confidence; 0 refuses nothing
+    bool allReadings = false;                   // --all
+    float minConfidence = 0.0f;                 // --min-confidence; 0 refuses nothing
     bool help = false;
     bool version = false;
 };

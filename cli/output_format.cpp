@@ -1,6 +1,5 @@
 #include "cli/output_format.h"
 
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -10,13 +9,7 @@ namespace readout::cli {
 
 namespace {
 
-std::string formatNumber(const char* layout, double value) {
-    char text[48];
-    std::snprintf(text, sizeof text, layout, value);
-    return text;
-}
-
-std::string formatMilliseconds(double milliseconds) { return formatNumber("%.3f", milliseconds); }
+std::string formatMilliseconds(double milliseconds) { return host::formatNumber("%.3f", milliseconds); }
 
 // A JSON string as nlohmann-json writes it; bytes that are no UTF-8 (a file name in another encoding) become U+FFFD,
 // so that the line stays JSON.
@@ -28,7 +21,7 @@ std::string codeOf(const host::Outcome& outcome) { return std::to_string(host::e
 
 // "12.5 (0.98)" for a measured reading, the text alone for another.
 std::string textReading(const host::Reading& reading) {
-    return reading.measured ? reading.text + " (" + formatNumber("%.2f", reading.confidence) + ")" : reading.text;
+    return reading.measured ? reading.text + " (" + host::formatNumber("%.2f", reading.confidence) + ")" : reading.text;
 }
 
 std::string textLine(bool bare, bool all, const std::string& file, const host::Outcome& outcome) {

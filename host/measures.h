@@ -17,4 +17,7 @@ struct MeasureTexts {
 
 MeasureTexts measureTexts(const Reading& reading);
 
+// value written by a printf layout such as "%.3f".
+std::string formatNumber(const char* layout, double value);
+
 }  // namespace readout::host

@@ -65,6 +65,8 @@ void warpAffineAnySize(const cv::Mat& src, cv::Mat& dst, const cv::Matx23d& tran
     // The parts hold the source's edge where samples pass it, so the border modes that continue an image from its
     // edge alone (repeating it, or a constant) come out as on the whole source.
     CV_Assert(borderMode == cv::BORDER_REPLICATE || borderMode == cv::BORDER_CONSTANT);
+    CV_Assert(interpolation == cv::INTER_NEAREST || interpolation == cv::INTER_LINEAR ||
+              interpolation == cv::INTER_CUBIC);
     cv::Matx23d inverse;
     cv::invertAffineTransform(transform, inverse);
     const int side = tileSide(inverse);

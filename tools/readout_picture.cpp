@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "files/file_bytes.h"
 #include "readout_reader.hpp"
 
 namespace {
@@ -19,11 +18,6 @@ namespace {
 constexpr int defaultWidth = 640;
 const cv::Scalar answerColour(64, 224, 0);
 const cv::Scalar labelGround(0, 0, 0);
-
-std::vector<unsigned char> fileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 void drawReading(cv::Mat& image, const readout::Reading& reading, double scale) {
     std::vector<cv::Point> corners;
@@ -50,7 +44,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: readout-picture MODELS IMAGE OUTPUT [WIDTH]\n");
         return 2;
     }
-    const std::vector<unsigned char> bytes = fileBytes(argv[2]);
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!readout::files::readFileBytes(argv[2], bytes, error)) {
+        std::fprintf(stderr, "readout-picture: %s: %s\n", argv[2], error.c_str());
+        return 3;
+    }
     cv::Mat image = cv::imdecode(bytes, cv::IMREAD_COLOR);
     if (image.empty()) {
         std::fprintf(stderr, "readout-picture: %s is no image\n", argv[2]);

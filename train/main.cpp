@@ -91,6 +91,9 @@ struct Arguments {
     bool threadsGiven = false;
 };
 
+// The learned reader's model folder: --model, or the folder of the default glyph network when none is named.
+std::string learnedModels(const Arguments& a) { return a.model == "models/readout" ? "models" : a.model; }
+
 int toInt(const char* text) { return std::atoi(text); }
 
 bool parse(int argc, char** argv, Arguments& a) {
@@ -245,8 +248,8 @@ int main(int argc, char** argv) {
             readout::train::writeRealPhotos(a.labels, a.folder, a.closeUps, a.trainer.training.seed, std::cout);
         } else if (a.command == "harvest") {
             a.recogniser.real.folder = a.labels;
-            readout::train::harvestRows(a.recogniser.real, a.model == "models/readout" ? "models" : a.model, a.folder,
-                                        a.trainer.harvestThreads, std::cout);
+            readout::train::harvestRows(a.recogniser.real, learnedModels(a), a.folder, a.trainer.harvestThreads,
+                                        std::cout);
         } else if (a.command == "validation-labels") {
             readout::train::writeValidationLabels(a.labels, a.folder, std::cout);
         } else if (a.command == "real-rows") {
@@ -274,7 +277,7 @@ int main(int argc, char** argv) {
         } else if (a.command == "scorer") {
             readout::train::ScorerTrainerOptions scorer;
             scorer.real = a.recogniser.real;
-            scorer.models = a.model == "models/readout" ? "models" : a.model;
+            scorer.models = learnedModels(a);
             scorer.output = a.trainer.output == "models/readout" ? scorer.models : a.trainer.output;
             scorer.threads = a.trainer.harvestThreads;
             if (!readout::train::runScorerTrainer(scorer, std::cout)) return 1;
