@@ -1,6 +1,7 @@
 #include "serve/read_request.h"
 
 #include <string_view>
+#include <utility>
 
 #include "host/refuse_unsure.h"
 #include "serve/multipart_form.h"
@@ -58,6 +59,11 @@ std::vector<unsigned char> fieldBytes(const std::map<std::string, std::string_vi
     const auto found = fields.find(name);
     if (found == fields.end()) return {};
     return std::vector<unsigned char>(found->second.begin(), found->second.end());
+}
+
+std::vector<unsigned char> takeImage(Request& request, const std::map<std::string, std::string_view>& fields) {
+    if (isMultipartForm(request.contentType)) return fieldBytes(fields, imageField);
+    return std::move(request.body);
 }
 
 }  // namespace readout::serve

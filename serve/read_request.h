@@ -35,4 +35,8 @@ bool formFields(const Request& request, std::map<std::string, std::string_view>&
 // A field's bytes; empty when the field was not given.
 std::vector<unsigned char> fieldBytes(const std::map<std::string, std::string_view>& fields, const std::string& name);
 
+// The image of a request whose fields formFields gave: a form's field "image", or else the whole body, moved out
+// of the request rather than copied, since it may be 20 MB. The fields see nothing of the body after.
+std::vector<unsigned char> takeImage(Request& request, const std::map<std::string, std::string_view>& fields);
+
 }  // namespace readout::serve

@@ -68,7 +68,7 @@ void answerRead(Service& service, Request request, Respond respond) {
     auto job = std::make_shared<ReadJob>();
     std::map<std::string, std::string_view> fields;
     if (!formFields(request, fields)) return respond(errorAnswer(400, notTheFormMessage));
-    job->image = fieldBytes(fields, imageField);
+    job->image = takeImage(request, fields);
     if (job->image.empty()) {
         return respond(errorAnswer(400, "no image given: send it as the request body, or as the form field 'image'"));
     }

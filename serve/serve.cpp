@@ -83,7 +83,7 @@ Answer metricsAnswer(Service& service) {
 // POST /v1/label: an image and its expected reading, from the form's fields or else from the query. Storing it
 // writes and syncs files, which the event loop must not wait for: the label store's own thread does it and hands
 // the answer back to the loop.
-void storeLabelOf(Service& service, const Request& request, Respond respond) {
+void storeLabelOf(Service& service, Request request, Respond respond) {
     std::map<std::string, std::string_view> fields;
     if (!formFields(request, fields)) return respond(errorAnswer(400, notTheFormMessage));
     const auto expected = fields.find("expected");
@@ -91,7 +91,7 @@ void storeLabelOf(Service& service, const Request& request, Respond respond) {
     std::string label = expected != fields.end() ? std::string(expected->second)
                         : asked != request.query.end() ? asked->second
                                                        : "";
-    boost::asio::post(service.labelWriter, [&service, photo = fieldBytes(fields, imageField), label = std::move(label),
+    boost::asio::post(service.labelWriter, [&service, photo = takeImage(request, fields), label = std::move(label),
                                             respond = std::move(respond)]() mutable {
         const LabelAnswer answer = answerLabel(service.labels.get(), photo, label);
         boost::asio::post(service.loop, [answer, respond = std::move(respond)] {
@@ -109,7 +109,7 @@ std::vector<Route> routes(Service& service) {
         {"POST", "/v1/read",
          [&service](Request request, Respond respond) { answerRead(service, std::move(request), std::move(respond)); }},
         {"POST", "/v1/label",
-         [&service](Request request, Respond respond) { storeLabelOf(service, request, std::move(respond)); }},
+         [&service](Request request, Respond respond) { storeLabelOf(service, std::move(request), std::move(respond)); }},
     };
 }
 
