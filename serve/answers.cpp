@@ -1,6 +1,7 @@
 #include "serve/answers.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "decode/image_header.h"
@@ -59,5 +60,13 @@ std::string jsonText(const nlohmann::json& value) {
 std::string errorBody(const std::string& message) { return jsonText({{"error", message}}); }
 
 Answer errorAnswer(int status, const std::string& message) { return {status, jsonType, errorBody(message), {}, false}; }
+
+Answer jsonAnswer(int status, const nlohmann::json& value) { return {status, jsonType, jsonText(value), {}, false}; }
+
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
 
 }  // namespace readout::serve

@@ -30,4 +30,10 @@ std::string jsonText(const nlohmann::json& value);
 std::string errorBody(const std::string& message);
 Answer errorAnswer(int status, const std::string& message);
 
+// An answer whose body is the JSON value.
+Answer jsonAnswer(int status, const nlohmann::json& value);
+
+// A span of seconds as messages give it: "0.5 s", "10 s".
+std::string secondsText(double seconds);
+
 }  // namespace readout::serve

@@ -7,6 +7,7 @@
 #include "host/complain.h"
 #include "host/undecodable.h"
 #include "serve/answers.h"
+#include "serve/read_request.h"
 
 namespace readout::serve {
 
@@ -41,7 +42,7 @@ std::string problemWithExpected(const std::string& expected) {
 
 LabelAnswer answerLabel(LabelStore* store, const std::vector<unsigned char>& photo, const std::string& expected) {
     if (store == nullptr) return refuse(404, "this server collects no labels: start it with --collect DIR");
-    if (photo.empty()) return refuse(400, "no image given: send it as the request body, or as the form field 'image'");
+    if (photo.empty()) return refuse(400, noImageMessage);
     const std::string problem = problemWithExpected(expected);
     if (!problem.empty()) return refuse(400, problem);
     const decode::ImageHeader header = decode::readImageHeader(photo.data(), photo.size());

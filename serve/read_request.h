@@ -26,6 +26,8 @@ std::string parseReadQuery(const std::map<std::string, std::string>& query, host
 constexpr const char* imageField = "image";
 // The answer to a body that is not the form its content type says.
 constexpr const char* notTheFormMessage = "the body is not the multipart/form-data form its content type says";
+// The answer to a request that gives no image, or an empty one.
+constexpr const char* noImageMessage = "no image given: send it as the request body, or as the form field 'image'";
 
 // The request's fields by name, seen where they lie in its body: a multipart form's every field, or else the
 // whole body as the field "image", whatever its content type. False when the body is not the form its content

@@ -1,6 +1,5 @@
 #include "serve/read_route.h"
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -16,8 +15,6 @@ namespace readout::serve {
 
 namespace {
 
-constexpr const char* jsonType = "application/json";
-
 // A read given to the queue, until it is answered: by its result, or by its deadline.
 struct PendingRead {
     explicit PendingRead(boost::asio::io_context& loop) : deadline(loop) {}
@@ -30,18 +27,12 @@ struct PendingRead {
     bool answered = false;
 };
 
-std::string seconds(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g s", value);
-    return text;
-}
-
 Answer resultAnswer(Service& service, const ReadResult& result, const PendingRead& pending) {
     const int status = statusOfRead(result, pending.job->image);
     if (status != 200) return errorAnswer(status, result.outcome.message);
     countImageRead(service.metrics, pending.job->engine);
     const host::Outcome shown = host::refuseUnsure(result.outcome, pending.read.minConfidence);
-    return {200, jsonType, jsonText(readAnswer(shown, pending.job->engine, pending.read.all)), {}, false};
+    return jsonAnswer(200, readAnswer(shown, pending.job->engine, pending.read.all));
 }
 
 // Answers once, with the result, or with none when the deadline came first. The worker may be stopped for
@@ -52,7 +43,7 @@ void finish(Service& service, PendingRead& pending, const ReadResult* result) {
     pending.deadline.cancel();
     const bool late = !result || result->overTime;
     const Answer answer = late ? errorAnswer(503, "not read within the time limit of " +
-                                                      seconds(service.options.timeLimitSeconds))
+                                                      secondsText(service.options.timeLimitSeconds))
                                : resultAnswer(service, *result, pending);
     countReadLatency(service.metrics, std::chrono::duration<double>(Clock::now() - pending.arrived).count());
     pending.respond(answer);
@@ -70,7 +61,7 @@ void answerRead(Service& service, Request request, Respond respond) {
     if (!formFields(request, fields)) return respond(errorAnswer(400, notTheFormMessage));
     job->image = takeImage(request, fields);
     if (job->image.empty()) {
-        return respond(errorAnswer(400, "no image given: send it as the request body, or as the form field 'image'"));
+        return respond(errorAnswer(400, noImageMessage));
     }
     job->engine = pending->read.engine;
     job->deadline = pending->arrived + std::chrono::duration_cast<Clock::duration>(

@@ -72,7 +72,7 @@ Answer healthAnswer(Service& service) {
                                    {"engine", host::engineName(service.options.engine)},
                                    {"engines", engines},
                                    {"collecting", service.labels != nullptr}};
-    return {alive > 0 ? 200 : 503, jsonType, jsonText(health), {}, false};
+    return jsonAnswer(alive > 0 ? 200 : 503, health);
 }
 
 Answer metricsAnswer(Service& service) {

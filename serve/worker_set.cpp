@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -19,6 +18,7 @@
 #include "host/complain.h"
 #include "host/reader.h"
 #include "host/worker_messages.h"
+#include "serve/answers.h"
 
 namespace readout::serve {
 
@@ -168,9 +168,8 @@ bool replaceUntilStarted(WorkerSet& workers, host::WorkerProcess& process) {
     for (std::chrono::milliseconds wait = firstRetry;; wait = std::min(2 * wait, mostRetry)) {
         const std::string failure = replaceWorker(workers.settings, process);
         if (failure.empty()) break;
-        char retry[32];
-        std::snprintf(retry, sizeof retry, "%g s", static_cast<double>(wait.count()) / 1000.0);
-        host::complain("a new worker process would not start (" + failure + "); trying again in " + retry);
+        host::complain("a new worker process would not start (" + failure + "); trying again in " +
+                       secondsText(static_cast<double>(wait.count()) / 1000.0));
         if (stopsWithin(workers, wait)) return false;
     }
     // Ready before counted as replaced: whoever sees the count sees the worker ready too.
