@@ -13,11 +13,7 @@ namespace readout::serve {
 
 namespace {
 
-constexpr int created = 201;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-LabelAnswer refuse(int status, const std::string& message) { return {status, errorBody(message)}; }
 
 }  // namespace
 
@@ -40,22 +36,21 @@ std::string problemWithExpected(const std::string& expected) {
     return "";
 }
 
-LabelAnswer answerLabel(LabelStore* store, const std::vector<unsigned char>& photo, const std::string& expected) {
-    if (store == nullptr) return refuse(404, "this server collects no labels: start it with --collect DIR");
-    if (photo.empty()) return refuse(400, noImageMessage);
+Answer answerLabel(LabelStore* store, const std::vector<unsigned char>& photo, const std::string& expected) {
+    if (store == nullptr) return errorAnswer(404, "this server collects no labels: start it with --collect DIR");
+    if (photo.empty()) return errorAnswer(400, noImageMessage);
     const std::string problem = problemWithExpected(expected);
-    if (!problem.empty()) return refuse(400, problem);
+    if (!problem.empty()) return errorAnswer(400, problem);
     const decode::ImageHeader header = decode::readImageHeader(photo.data(), photo.size());
     if (decode::refusalOfHeader(header, photo.size()) != decode::Refusal::none) {
-        return refuse(statusOfUndecodable(photo), host::describeUndecodable(photo));
+        return errorAnswer(statusOfUndecodable(photo), host::describeUndecodable(photo));
     }
     const StoredLabel stored = storeLabel(*store, photo, expected);
     if (!stored.error.empty()) {
         host::complain(stored.error);
-        return refuse(500, "the label could not be stored");
+        return errorAnswer(500, "the label could not be stored");
     }
-    return {stored.duplicate ? 200 : created,
-            nlohmann::json{{"stored", stored.name}, {"duplicate", stored.duplicate}}.dump()};
+    return jsonAnswer(stored.duplicate ? 200 : 201, {{"stored", stored.name}, {"duplicate", stored.duplicate}});
 }
 
 }  // namespace readout::serve

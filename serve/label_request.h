@@ -4,17 +4,12 @@
 #include <vector>
 
 #include "serve/label_store.h"
+#include "serve/route.h"
 
 namespace readout::serve {
 
 // The longest expected reading taken: far more digits than any meter shows.
 constexpr size_t mostExpectedCharacters = 32;
-
-// An answer to a label request: its HTTP status and its JSON body.
-struct LabelAnswer {
-    int status = 200;
-    std::string body;
-};
 
 // "" when expected is a reading a label can hold: an optional leading minus, then digits with at most one point
 // among them, at most mostExpectedCharacters in all; otherwise what is wrong. Nothing else is taken, so that no
@@ -26,6 +21,6 @@ std::string problemWithExpected(const std::string& expected);
 // for one stored already, whose line now holds expected; 404 when nothing is collected; 400 for no photo or a
 // wrong expected; 415 for bytes of no image format the engines read and 422 for an image whose header they
 // refuse (judged from the header alone: images are decoded by the workers only); 500 when it could not be written.
-LabelAnswer answerLabel(LabelStore* store, const std::vector<unsigned char>& photo, const std::string& expected);
+Answer answerLabel(LabelStore* store, const std::vector<unsigned char>& photo, const std::string& expected);
 
 }  // namespace readout::serve

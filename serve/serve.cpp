@@ -35,7 +35,6 @@ namespace readout::serve {
 namespace {
 
 constexpr int cannotListen = 6;
-constexpr const char* jsonType = "application/json";
 constexpr size_t largeBufferBytes = 256 * 1024;
 constexpr size_t mostArenas = 4;
 // Descriptors kept for what is not a connection: the listening socket, the workers' sockets, standard streams.
@@ -93,10 +92,8 @@ void storeLabelOf(Service& service, Request request, Respond respond) {
                                                        : "";
     boost::asio::post(service.labelWriter, [&service, photo = takeImage(request, fields), label = std::move(label),
                                             respond = std::move(respond)]() mutable {
-        const LabelAnswer answer = answerLabel(service.labels.get(), photo, label);
-        boost::asio::post(service.loop, [answer, respond = std::move(respond)] {
-            respond({answer.status, jsonType, answer.body, {}, false});
-        });
+        boost::asio::post(service.loop, [answer = answerLabel(service.labels.get(), photo, label),
+                                         respond = std::move(respond)] { respond(answer); });
     });
 }
 
