@@ -31,7 +31,7 @@ struct LabelStore {
     off_t labelsBytes = 0;      // its length up to the end of its last line
     std::vector<labels::Label> labels;          // its lines, one per photo, in order
     std::map<std::string, size_t> lineOfPhoto;  // a photo's name to its place in labels
-    std::mutex mutex;  // requests store from several threads
+    std::mutex mutex;  // storeLabel may be called from any thread; the service calls it from one, its writer
 };
 
 // What storing one label did.
