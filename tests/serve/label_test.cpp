@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "collected_folder.h"
+#include "example_photos.h"
 #include "running_server.h"
 #include "support/fixture_networks.h"
 #include "support/run_program.h"
@@ -17,13 +18,7 @@
 namespace readout::testing {
 namespace {
 
-constexpr const char* examples = READOUT_EXAMPLES;
 constexpr size_t overTheLimit = 20u * 1024 * 1024 + 1;
-
-std::string example(const std::string& name) {
-    const std::vector<unsigned char> bytes = fileBytes(std::string(examples) + "/" + name);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -57,7 +52,7 @@ TEST(ServeLabel, StoresThePhotoUnderItsHashWithItsLineHoweverPhotoAndReadingAreS
     };
     Lines lines;
     for (const auto& c : cases) {
-        const std::string photo = example(c.photo);
+        const std::string photo = exampleBytes(c.photo);
         const std::string query = "/v1/label?expected=" + c.expected;
         // The form names a file outside the folder: the photo is stored under its own name all the same.
         const httplib::Result result =
@@ -79,7 +74,7 @@ TEST(ServeLabel, ThePhotoSentAgainIsStoredOnceWithItsLatestReading) {
     const std::string folder = temporaryFolder();
     RunningServer server({"--workers", "1", "--collect", folder});
     httplib::Client client = server.client();
-    const std::string photo = example("led-display-2.png");
+    const std::string photo = exampleBytes("led-display-2.png");
     const std::string name = storedName(bytesOf(photo), ".png");
     const struct {
         std::string expected;
@@ -100,7 +95,7 @@ TEST(ServeLabel, RefusesWhatCannotBeALabelAndWritesNothing) {
     const std::string folder = temporaryFolder();
     RunningServer server({"--workers", "1", "--collect", folder});
     httplib::Client client = server.client();
-    const std::string png = example("led-display-1.png");
+    const std::string png = exampleBytes("led-display-1.png");
     const struct {
         std::string name;
         std::string path;
@@ -140,7 +135,7 @@ TEST(ServeLabel, RefusesWhatCannotBeALabelAndWritesNothing) {
 TEST(ServeLabel, WithoutCollectTheRouteIsNotFound) {
     RunningServer server({"--workers", "1"});
     httplib::Client client = server.client();
-    const httplib::Result result = client.Post("/v1/label", formOf(example("led-display-1.png"), "664"));
+    const httplib::Result result = client.Post("/v1/label", formOf(exampleBytes("led-display-1.png"), "664"));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 404);
     EXPECT_NE(result->body.find("collects no labels: start it with --collect DIR"), std::string::npos) << result->body;
@@ -152,7 +147,7 @@ TEST(ServeLabel, WithATokenOnlyTheTokenStoresALabel) {
     std::ofstream(tokenFile) << "s3cret-token\n";
     const std::string folder = temporaryFolder();
     RunningServer server({"--workers", "1", "--token-file", tokenFile, "--collect", folder});
-    const std::string photo = example("led-display-1.png");
+    const std::string photo = exampleBytes("led-display-1.png");
     const struct {
         std::string authorization;
         int status;
