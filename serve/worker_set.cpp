@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,10 +86,12 @@ std::string collectStarts(const host::WorkerProcess& process, host::Engine requi
     return "";
 }
 
-void closeProcess(host::WorkerProcess& process) {
+// Closes the worker's socket, waits for it to end and empties its slot; returns how it ended, as awaitStop says.
+std::string closeProcess(host::WorkerProcess& process) {
     if (process.socket >= 0) ::close(process.socket);
-    if (process.pid > 0) ::waitpid(process.pid, nullptr, 0);
+    const std::string how = process.pid > 0 ? host::awaitStop(process.pid) : "";
     process = {};
+    return how;
 }
 
 void killProcess(host::WorkerProcess& process) {
@@ -202,9 +203,7 @@ void dispatch(WorkerSet& workers, size_t slot, ReadQueue& queue, Metrics& metric
         if (taken.hungUp) {
             // Dead while idle: health tells of it at once, and a new worker is started before a job comes to it.
             --workers.alive;
-            ::close(process.socket);
-            const std::string how = host::awaitStop(process.pid);
-            process = {};
+            const std::string how = closeProcess(process);
             host::complain("a worker process stopped while idle" + how + "; starting another");
             if (!replaceUntilStarted(workers, process)) return;
             continue;
