@@ -7,6 +7,7 @@
 #include <csignal>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "example_photos.h"
+#include "raw_connection.h"
 #include "running_server.h"
 #include "support/fixture_networks.h"
 #include "support/images.h"
@@ -181,30 +183,21 @@ TEST(Serve, AnswersWhatIsWrongWithARequestAsJsonWithItsStatus) {
     }
 }
 
-// The server may answer 413 and close while the client still writes: a client must see that write fail, not die.
+// A chunked body declares no length: it is refused once it grows over the limit, and the connection closed, as
+// the rest of the body is left unread. The server may close while the client still writes.
 TEST(Serve, RefusesAChunkedBodyOnceItGrowsOverTheLimit) {
-    std::signal(SIGPIPE, SIG_IGN);
-    httplib::Client client = sharedServer().client();
-    const std::string chunk(1 << 20, '\0');
-    size_t sent = 0;
-    const httplib::Result result = client.Post(
-        "/v1/read",
-        [&](size_t, httplib::DataSink& sink) {
-            if (sent < overTheLimit) {
-                sink.write(chunk.data(), chunk.size());
-                sent += chunk.size();
-            } else {
-                sink.done();
-            }
-            return true;
-        },
-        "image/png");
-    if (!result) {
-        // Cut off before the answer could be read: the body was refused all the same.
-        EXPECT_EQ(result.error(), httplib::Error::Write) << httplib::to_string(result.error());
-        return;
-    }
-    EXPECT_EQ(result->status, 413) << result->body;
+    RawConnection connection(sharedServer().port);
+    bool sending = connection.send("POST /v1/read HTTP/1.1\r\nHost: x\r\nContent-Type: image/png\r\n"
+                                   "Transfer-Encoding: chunked\r\n\r\n");
+    const size_t chunkBytes = 1 << 20;
+    const std::string chunk = "100000\r\n" + std::string(chunkBytes, '\0') + "\r\n";
+    for (size_t sent = 0; sending && sent < 21 * chunkBytes; sent += chunkBytes) sending = connection.send(chunk);
+    if (sending) connection.send("0\r\n\r\n");
+    const std::optional<RawAnswer> answer = connection.receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 413) << answer->body;
+    EXPECT_NE(answer->body.find("over the limit of 20 MB"), std::string::npos) << answer->body;
+    EXPECT_TRUE(connection.closedByServer());
 }
 
 TEST(Serve, FormWithoutAnImageFieldIsNoImage) {
