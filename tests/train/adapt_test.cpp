@@ -76,6 +76,7 @@ TEST(StartingRecogniser, RefusesARecogniserOfAnotherMake) {
         FAIL() << "a recogniser of another make was taken";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("conv"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind(folder + ": ", 0), 0u) << e.what();
     }
 }
 

@@ -36,7 +36,13 @@ RowNet startingRecogniser(const std::string& folder) {
     std::string error;
     if (!reader::loadRowRecogniser(folder, opencv, error)) throw std::runtime_error(error);
     RowNet net;
-    loadRowNetwork(net, opencv);
+    try {
+        loadRowNetwork(net, opencv);
+    } catch (const std::exception& e) {
+        // Also a folder of an older make of this recogniser, whose stages were narrower.
+        throw std::runtime_error(folder + ": the row recogniser is not of the shape this trainer trains (" + e.what() +
+                                 "): adapt from models of this version");
+    }
     net->eval();
     std::vector<cv::Mat> inputs, expected;
     torch::NoGradGuard noGrad;
