@@ -9,8 +9,8 @@ namespace readout::train {
 namespace {
 
 // 32 x W -> 16 x W/2 -> 8 x W/4 -> 4 x W/4 -> 2 x W/4 -> 1 x W/4, and a last 1 x 7 stage that widens each
-// column's view to about 74 input columns, two or three digits. The later stages are wide (96, 160) because with
-// 64 and 128 the network did not fit even the real rows it trained on.
+// column's view to about 74 input columns, two or three digits. The later stages are wide (96, 160): with 64 and
+// 128 the reader read fewer real photos whole.
 const std::vector<ConvStage> stages = {
     {16, {3, 3, 1, 1, 1, 1}, {2, 2, 2, 2, 0, 0}},
     {32, {3, 3, 1, 1, 1, 1}, {2, 2, 2, 2, 0, 0}},
